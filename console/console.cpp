@@ -1,0 +1,241 @@
+#include "console.h"
+
+#include "draw_line.h"
+#include "file_channels.h"
+#include "random_source.h"
+#include "signals.h"
+#include "text_output.h"
+
+#include <chrono>
+#include <csignal>
+#include <ctime>
+#include <limits>
+
+namespace console {
+namespace {
+
+// How a run ends: thrown by end_program and fail, caught by run alone, so every way out passes
+// through the same clean-up.
+struct ProgramEnd {
+    int status;
+};
+
+constexpr int failure_status = 1;
+
+Host* current_host = nullptr;
+ScreenModel model;
+RandomSource random_source;
+FileChannels* channels = nullptr;
+
+Host& host() {
+    return *current_host;
+}
+
+void changed() {
+    host().screen_changed(model);
+}
+
+[[noreturn]] void end_with_signal(int signal_number) {
+    throw ProgramEnd{128 + signal_number};
+}
+
+// Ends the run at once when a terminating signal came in.
+void act_on_termination() {
+    const int signal_number = pending_termination();
+    if (signal_number == SIGINT) {
+        clear_termination();
+        fail(Error::break_key, "break");
+    }
+    if (signal_number != 0) end_with_signal(signal_number);
+}
+
+void report_failure(Error error, std::string_view where) {
+    std::string text = "\n";
+    text += message(error);
+    if (error != Error::break_key) {
+        text += " in ";
+        text += where;
+    }
+    text += "\n";
+    host().present(model);
+    host().report(model, text);
+    if (host().has_keyboard()) {
+        host().report(model, "Hit any key to return to system");
+        host().wait_key(model);
+    }
+}
+
+} // namespace
+
+double Host::time_of_day() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    const auto fraction = now - std::chrono::system_clock::from_time_t(seconds);
+    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
+           std::chrono::duration<double>(fraction).count();
+}
+
+bool Host::scripted_fraction(float&) {
+    return false;
+}
+
+void Host::pace_frame(const ScreenModel& screen, int) {
+    present(screen);
+}
+
+void Host::check_pause(const ScreenModel&) {}
+
+int run(Host& run_host, void (*program)()) {
+    current_host = &run_host;
+    model = ScreenModel{};
+    random_source.seed_with(0.0);
+    FileChannels files;
+    channels = &files;
+    install_signal_recorders();
+    int status = 0;
+    try {
+        program();
+        end_program();
+    } catch (const ProgramEnd& end) {
+        status = end.status;
+    }
+    // A failure or a break has been reported already; what is left is to finish the files.
+    files.close_all();
+    channels = nullptr;
+    run_host.finish(model);
+    restore_signal_dispositions();
+    current_host = nullptr;
+    return status;
+}
+
+const ScreenModel& screen() {
+    return model;
+}
+
+void open_graphics_screen() {
+    if (!host().open_graphics()) fail(Error::illegal_function_call, "open_graphics_screen");
+    model.mode = ScreenMode::graphics;
+    model.graphics.pixels.fill(0);
+    model.row = 1;
+    model.column = 1;
+    model.foreground = 15;
+    model.background = 0;
+    changed();
+}
+
+void clear_screen() {
+    clear(model);
+    changed();
+}
+
+void set_colour(int foreground, std::optional<int> background) {
+    if (model.mode == ScreenMode::graphics) {
+        if (foreground < 0 || foreground > 255 || background) {
+            fail(Error::illegal_function_call, "set_colour");
+        }
+    } else if (foreground < 0 || foreground > 15 ||
+               (background && (*background < 0 || *background > 7))) {
+        fail(Error::illegal_function_call, "set_colour");
+    }
+    model.foreground = static_cast<std::uint8_t>(foreground);
+    if (background) model.background = static_cast<std::uint8_t>(*background);
+}
+
+void move_cursor(int row, int column) {
+    if (row < 1 || row > text_rows || column < 1 || column > model.columns()) {
+        fail(Error::illegal_function_call, "move_cursor");
+    }
+    model.row = row;
+    model.column = column;
+}
+
+void print_text(std::string_view text, bool line_end) {
+    put_text(model, text, line_end);
+    changed();
+}
+
+void print_number(std::int16_t value, bool line_end) {
+    print_text(number_text(value), line_end);
+}
+
+void draw_line(int x1, int y1, int x2, int y2, int colour) {
+    constexpr int low = std::numeric_limits<std::int16_t>::min();
+    constexpr int high = std::numeric_limits<std::int16_t>::max();
+    for (const int value : {x1, y1, x2, y2}) {
+        if (value < low || value > high) fail(Error::illegal_function_call, "draw_line");
+    }
+    if (model.mode != ScreenMode::graphics || colour < 0 || colour > 255) {
+        fail(Error::illegal_function_call, "draw_line");
+    }
+    draw_line(model.graphics, x1, y1, x2, y2, static_cast<std::uint8_t>(colour));
+    changed();
+}
+
+std::string poll_key() {
+    // Every way out of an animation ends cleanly, a terminating signal as well as a key.
+    if (const int signal_number = pending_termination()) end_with_signal(signal_number);
+    return host().poll_key();
+}
+
+void check_break() {
+    host().check_pause(model);
+    act_on_termination();
+}
+
+void pace_frame(int frames_per_second) {
+    host().pace_frame(model, frames_per_second);
+}
+
+float seconds_since_midnight() {
+    const double seconds = host().time_of_day();
+    return static_cast<float>(static_cast<long>(seconds * 100.0) / 100.0);
+}
+
+void seed_random(double seed) {
+    random_source.seed_with(seed);
+}
+
+float random_fraction() {
+    float fraction = 0;
+    if (host().scripted_fraction(fraction)) return fraction;
+    return random_source.next_fraction();
+}
+
+void open_output_file(const std::string& name, int channel) {
+    if (auto error = channels->open(name, channel)) fail(*error, "open_output_file");
+}
+
+void write_number_line(int channel, std::int16_t value) {
+    if (auto error = channels->write(channel, number_text(value) + "\r\n")) {
+        fail(*error, "write_number_line");
+    }
+}
+
+void close_all_files() {
+    if (auto error = channels->close_all()) fail(*error, "close_all_files");
+}
+
+void end_program() {
+    close_all_files();
+    if (model.mode == ScreenMode::graphics) {
+        // The graphics screen gives way to the starting text mode, cleared.
+        model.mode = ScreenMode::text;
+        model.foreground = 7;
+        model.background = 0;
+        clear(model);
+    }
+    throw ProgramEnd{0};
+}
+
+void fail(Error error, std::string_view where) {
+    if (channels) channels->close_all();
+    report_failure(error, where);
+    const int signal_number = pending_termination();
+    throw ProgramEnd{error == Error::break_key ? 128 + SIGINT
+                     : signal_number           ? 128 + signal_number
+                                               : failure_status};
+}
+
+} // namespace console

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "screen_model.h"
+
+#include <string>
+#include <string_view>
+
+namespace console {
+
+// Where a run's screen, keyboard and clock live: a window, a terminal, or a test's script.
+// A host renders the screen model it is given and keeps no screen state of its own beyond a
+// private copy of what it last showed.
+class Host {
+  public:
+    virtual ~Host() = default;
+
+    // Makes the graphics screen visible; false when nothing here can show it.
+    virtual bool open_graphics() = 0;
+
+    // The model changed; a host renders it now or at its own rate.
+    virtual void screen_changed(const ScreenModel& screen) = 0;
+
+    // Renders now: the program is about to wait or to end.
+    virtual void present(const ScreenModel& screen) = 0;
+
+    // Called before every animation frame: holds frames to `frames_per_second` on a fixed
+    // time step and presents at the display's own rate, asleep in between.
+    virtual void pace_frame(const ScreenModel& screen, int frames_per_second);
+
+    // One waiting key's text, or empty text; never waits.
+    virtual std::string poll_key() = 0;
+
+    // Acts on pause and suspend requests of a program that checks for break between steps.
+    virtual void check_pause(const ScreenModel& screen);
+
+    // Whether a person can press a key here to dismiss a failure report.
+    virtual bool has_keyboard() const = 0;
+
+    // Waits for one key; returns early when a signal is recorded.
+    virtual void wait_key(const ScreenModel& screen) = 0;
+
+    // Shows report text (a failure report, or its key prompt) where the user will see it.
+    virtual void report(const ScreenModel& screen, std::string_view text) = 0;
+
+    // The last step of every run: the display and the terminal as the user expects them.
+    virtual void finish(const ScreenModel& screen) = 0;
+
+    // Seconds since local midnight.
+    virtual double time_of_day();
+
+    // A test's scripted random fraction; false to use the real random source.
+    virtual bool scripted_fraction(float& fraction);
+};
+
+} // namespace console

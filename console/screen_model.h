@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// The screen as plain data: the one source of truth that every presenter renders.
+namespace console {
+
+constexpr int text_columns = 80;
+constexpr int text_rows = 25;
+constexpr int graphics_width = 320;
+constexpr int graphics_height = 200;
+constexpr int graphics_columns = 40; // 8 x 8 text cells on the graphics screen
+constexpr int glyph_size = 8;
+
+struct TextCell {
+    std::uint8_t code = ' '; // code page 437
+    std::uint8_t foreground = 7;
+    std::uint8_t background = 0;
+    friend bool operator==(const TextCell&, const TextCell&) = default;
+};
+
+struct TextScreen {
+    std::array<TextCell, text_columns * text_rows> cells{};
+
+    // Rows and columns count from 1.
+    TextCell& at(int row, int column) { return cells[(row - 1) * text_columns + (column - 1)]; }
+    const TextCell& at(int row, int column) const {
+        return cells[(row - 1) * text_columns + (column - 1)];
+    }
+};
+
+struct GraphicsScreen {
+    std::array<std::uint8_t, graphics_width * graphics_height> pixels{}; // palette indices
+
+    std::uint8_t& at(int x, int y) { return pixels[y * graphics_width + x]; }
+    std::uint8_t at(int x, int y) const { return pixels[y * graphics_width + x]; }
+};
+
+enum class ScreenMode : std::uint8_t { text, graphics };
+
+struct ScreenModel {
+    ScreenMode mode = ScreenMode::text;
+    TextScreen text;
+    GraphicsScreen graphics;
+    int row = 1;
+    // One past the width means "after the last column": the next character or line end
+    // goes to the start of the next row.
+    int column = 1;
+    std::uint8_t foreground = 7;
+    std::uint8_t background = 0;
+
+    int columns() const { return mode == ScreenMode::text ? text_columns : graphics_columns; }
+};
+
+// Rows first_row..last_row of the text screen as text, one line each, trailing blanks kept;
+// characters outside printable ASCII show as their code page 437 Unicode form.
+std::string to_string(const TextScreen& screen, int first_row = 1, int last_row = text_rows);
+
+} // namespace console
