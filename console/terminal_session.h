@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <termios.h>
+#include <utility>
+#include <vector>
+
+namespace console {
+
+// The user's terminal while a program runs on it. Every mode changed pushes its undo the moment
+// it is changed; `restore` undoes them all in reverse, and the destructor runs it too, so every
+// way out leaves the terminal as it was found.
+class TerminalSession {
+  public:
+    explicit TerminalSession(int in_fd = 0, int out_fd = 1);
+    ~TerminalSession();
+    TerminalSession(const TerminalSession&) = delete;
+    TerminalSession& operator=(const TerminalSession&) = delete;
+
+    bool input_is_terminal() const { return input_is_terminal_; }
+    bool output_is_terminal() const { return output_is_terminal_; }
+    int input_fd() const { return in_fd_; }
+    int output_fd() const { return out_fd_; }
+
+    // Edits the input terminal's modes; the modes as they were become the undo. Does nothing
+    // when input is not a terminal.
+    void change_modes(const std::function<void(termios&)>& edit);
+
+    // Writes `on` now and `off` at restore: e.g. ("\x1b[?25l", "\x1b[?25h"). Does nothing when
+    // output is not a terminal.
+    void enter(std::string_view on, std::string_view off);
+
+    // Undoes every change in reverse order; a second call finds nothing left to undo.
+    void restore();
+
+    // What Ctrl+Z should do: the terminal as the user had it, the process stopped, and on
+    // continuing every change made again in its original order. The caller redraws.
+    void suspend_and_resume();
+
+    // Rows and columns of the output terminal; 25 x 80 when it cannot tell.
+    std::pair<int, int> size() const;
+
+    // Writes all of `bytes`, across partial writes and interrupted calls. Once the terminal is
+    // gone (hung up, or the reader closed), further output is dropped.
+    void write_all(std::string_view bytes);
+    bool gone() const { return gone_; }
+
+  private:
+    struct Change {
+        bool is_modes = false;
+        termios saved{};                    // is_modes: the modes before the edit
+        std::function<void(termios&)> edit; // is_modes: kept to apply again after a stop
+        std::string on;                     // otherwise: the sequences
+        std::string off;
+    };
+    void apply(Change& change);
+    void undo(const Change& change);
+    void undo_all();
+
+    int in_fd_;
+    int out_fd_;
+    bool input_is_terminal_;
+    bool output_is_terminal_;
+    bool gone_ = false;
+    std::vector<Change> changes_;
+};
+
+} // namespace console
