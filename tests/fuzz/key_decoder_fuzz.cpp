@@ -1,0 +1,40 @@
+// Whatever bytes arrive, every byte ends up in exactly one key, in order, and no key is empty
+// or longer than the decoder's limit.
+#include "key_decoder.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+void check(const std::uint8_t* data, std::size_t size, std::size_t timeout_every) {
+    console::KeyDecoder decoder;
+    std::string joined;
+    const auto drain = [&] {
+        while (decoder.has_key()) {
+            const std::string key = decoder.take_key();
+            if (key.empty() || key.size() > console::KeyDecoder::longest_sequence) std::abort();
+            joined += key;
+        }
+    };
+    for (std::size_t i = 0; i < size; ++i) {
+        decoder.feed(data[i]);
+        if (timeout_every != 0 && i % timeout_every == 0)
+            decoder.elapse(console::KeyDecoder::escape_timeout);
+        drain();
+    }
+    if (decoder.elapse(console::KeyDecoder::escape_timeout) != console::KeyDecoder::Status::idle)
+        std::abort();
+    drain();
+    if (joined != std::string(reinterpret_cast<const char*>(data), size)) std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    check(data, size, 0);
+    check(data, size, 7);
+    return 0;
+}
