@@ -64,6 +64,13 @@ void TerminalSession::restore() {
     changes_.clear();
 }
 
+void TerminalSession::restore_to(std::size_t depth) {
+    while (changes_.size() > depth) {
+        undo(changes_.back());
+        changes_.pop_back();
+    }
+}
+
 void TerminalSession::suspend_and_resume() {
     undo_all();
     stop_process();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,10 @@ class TerminalSession {
 
     // Undoes every change in reverse order; a second call finds nothing left to undo.
     void restore();
+    // How many changes stand, and undoing the ones made after `depth` was read: for a mode
+    // that holds only for a while, such as waiting for one key.
+    std::size_t depth() const { return changes_.size(); }
+    void restore_to(std::size_t depth);
 
     // What Ctrl+Z should do: the terminal as the user had it, the process stopped, and on
     // continuing every change made again in its original order. The caller redraws.

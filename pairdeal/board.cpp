@@ -1,0 +1,72 @@
+#include "board.h"
+
+#include "console.h"
+#include "deal.h"
+#include "picture_table.h"
+
+namespace pairdeal {
+
+console::Table<std::string, 0, 160> card_rows("card_rows");
+
+namespace {
+
+using console::check_break;
+using console::Int16;
+
+Int16 card;
+Int16 next_card_row;
+Int16 card_top;
+Int16 card_left;
+
+void draw_card() {
+    check_break();
+    const Int16 first_row = Int16(4) * picture_of(deal[card]) - 3;
+    for (int i = 0; i < 4; ++i) {
+        check_break();
+        card_rows[next_card_row + i] = picture_rows[first_row + i];
+    }
+    check_break();
+    console::set_colour(14, 2);
+    for (int i = 0; i < 4; ++i) {
+        check_break();
+        console::move_cursor((card_top + i).value(), card_left.value());
+        check_break();
+        console::print_text(card_rows[Int16(4) * card - 3 + i], true);
+    }
+    check_break();
+    console::set_colour(7, 1);
+    check_break();
+    console::move_cursor((card_top + 4).value(), card_left.value());
+    check_break();
+    console::print_number(card.value(), true);
+}
+
+} // namespace
+
+void show_board() {
+    check_break();
+    console::close_all_files();
+    check_break();
+    console::clear_screen();
+    card = 1;
+    next_card_row = 1;
+    card_top = 2;
+    card_left = 5;
+    while (true) {
+        check_break();
+        if (!(card <= 40)) break;
+        draw_card();
+        check_break();
+        card_left += 6;
+        if (card % 10 == 0) {
+            card_left = 5;
+            card_top += 5;
+        }
+        next_card_row += 4;
+        card += 1;
+    }
+    check_break();
+    console::end_program();
+}
+
+} // namespace pairdeal
