@@ -18,7 +18,7 @@ KeyDecoder::Status KeyDecoder::feed(std::string_view bytes) {
 }
 
 KeyDecoder::Status KeyDecoder::feed(std::uint8_t byte) {
-    waited_ = std::chrono::milliseconds{0};
+    waited_ = std::chrono::microseconds{0};
     if (state_ != State::ground && pending_.size() >= longest_sequence) {
         give_up_and_refeed(byte);
         return status();
@@ -124,7 +124,7 @@ void KeyDecoder::ground_byte(std::uint8_t byte) {
     }
 }
 
-KeyDecoder::Status KeyDecoder::elapse(std::chrono::milliseconds elapsed) {
+KeyDecoder::Status KeyDecoder::elapse(std::chrono::microseconds elapsed) {
     if (state_ == State::ground) return status();
     waited_ += elapsed;
     if (waited_ >= escape_timeout) complete();
@@ -148,7 +148,7 @@ void KeyDecoder::complete() {
     pending_.clear();
     state_ = State::ground;
     alt_ = false;
-    waited_ = std::chrono::milliseconds{0};
+    waited_ = std::chrono::microseconds{0};
 }
 
 void KeyDecoder::give_up_and_refeed(std::uint8_t byte) {

@@ -27,7 +27,7 @@ class KeyDecoder {
     Status feed(std::string_view bytes);
     // Time passed since the last byte or the last call; a partial key that waited long enough
     // is given up on and becomes a key as it stands.
-    Status elapse(std::chrono::milliseconds elapsed);
+    Status elapse(std::chrono::microseconds elapsed);
 
     bool has_key() const { return !keys_.empty(); }
     // The oldest complete key's text; empty when there is none.
@@ -48,7 +48,7 @@ class KeyDecoder {
     std::uint8_t next_low_ = 0x80; // the range the next continuation byte must lie in
     std::uint8_t next_high_ = 0xBF;
     bool alt_ = false; // the UTF-8 character being read follows an ESC
-    std::chrono::milliseconds waited_{0};
+    std::chrono::microseconds waited_{0};
     std::deque<std::string> keys_;
 };
 
