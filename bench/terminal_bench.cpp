@@ -1,0 +1,94 @@
+// The animation drawn into terminal cells, as the pixel terminal host draws it: 100 frames and
+// 30 presentations make one second of animation. Reports the bytes a terminal receives per
+// second of animation and the share of one core the drawing takes (output discarded).
+#include "console.h"
+#include "pixel_presenter.h"
+#include "trail.h"
+#include "vga_palette.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int presents_per_second = 30;
+
+class CellHost : public console::Host {
+  public:
+    CellHost(console::PixelStyle style, int columns, int rows)
+        : presenter_(style, console::ColourDepth::truecolor, console::vga_palette()),
+          columns_(columns), rows_(rows) {}
+
+    bool open_graphics() override { return true; }
+    void screen_changed(const console::ScreenModel&) override {}
+    void present(const console::ScreenModel& screen) override {
+        console::CellGrid next = presenter_.render(screen.graphics, columns_, rows_);
+        bytes_ += console::encode_changes(shown_.columns ? &shown_ : nullptr, next).size();
+        shown_ = std::move(next);
+    }
+    void pace_frame(const console::ScreenModel& screen, int frames_per_second) override {
+        // Presentations spread evenly over the frames, as the pacer spaces them in time.
+        const long before = frame_ * presents_per_second / frames_per_second;
+        ++frame_;
+        if (frame_ * presents_per_second / frames_per_second != before) present(screen);
+    }
+    std::string poll_key() override { return {}; }
+    bool has_keyboard() const override { return false; }
+    void wait_key(const console::ScreenModel&) override {}
+    void report(const console::ScreenModel&, std::string_view) override {}
+    void finish(const console::ScreenModel&) override {}
+
+    std::size_t bytes() const { return bytes_; }
+
+  private:
+    console::PixelPresenter presenter_;
+    console::CellGrid shown_;
+    int columns_;
+    int rows_;
+    long frame_ = 0;
+    std::size_t bytes_ = 0;
+};
+
+benchmark::State* current_state = nullptr;
+CellHost* current_host = nullptr;
+
+void animation_seconds() {
+    zarnline::start_up();
+    // A full trail first: the steady state is what runs for hours.
+    for (int frame = 0; frame < 1000; ++frame) {
+        console::pace_frame(zarnline::frames_per_second);
+        zarnline::run_frame();
+    }
+    const std::size_t warm = current_host->bytes();
+    for (auto _ : *current_state) {
+        for (int frame = 0; frame < zarnline::frames_per_second; ++frame) {
+            console::pace_frame(zarnline::frames_per_second);
+            zarnline::run_frame();
+        }
+    }
+    current_state->counters["bytes_per_second"] =
+        static_cast<double>(current_host->bytes() - warm) /
+        static_cast<double>(current_state->iterations());
+    // CPU seconds per second of animation: the share of one core.
+    current_state->counters["core_share"] =
+        benchmark::Counter(static_cast<double>(current_state->iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_AnimationSecond(benchmark::State& state) {
+    const auto style = static_cast<console::PixelStyle>(state.range(0));
+    CellHost host(style, static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+    current_state = &state;
+    current_host = &host;
+    console::run(host, animation_seconds);
+    state.SetLabel(style == console::PixelStyle::braille ? "braille" : "half blocks");
+}
+BENCHMARK(BM_AnimationSecond)
+    ->Args({static_cast<int>(console::PixelStyle::braille), 80, 25})
+    ->Args({static_cast<int>(console::PixelStyle::braille), 200, 60})
+    ->Args({static_cast<int>(console::PixelStyle::half_blocks), 80, 25})
+    ->Args({static_cast<int>(console::PixelStyle::half_blocks), 200, 60})
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
