@@ -1,0 +1,94 @@
+#!/bin/sh
+# zarnline in a terminal with no display, as a user over ssh would see it: tmux runs it, the
+# screen must show the banner, the trail and a slogan; one key ends it with status 0 and the
+# terminal's modes as they were. Run once with braille (UTF-8) and once on half blocks (TERM
+# linux). Usage: zarnline_tmux.sh PATH_TO_ZARNLINE. Exit 77 (skipped) without tmux.
+set -u
+zarnline=${1:?usage: zarnline_tmux.sh PATH_TO_ZARNLINE}
+command -v tmux >/dev/null 2>&1 || { echo "tmux not found: skipped"; exit 77; }
+unset DISPLAY WAYLAND_DISPLAY
+export LANG=C.UTF-8
+unset LC_ALL LC_CTYPE
+
+work=$(mktemp -d)
+socket="zarn-e2e-$$"
+cleanup() {
+    tmux -L "$socket" kill-server >/dev/null 2>&1
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+    echo "FAIL ($1): $2"
+    failures=$((failures + 1))
+}
+
+slogans='Online Since 1982|FREE Internet E-Mail|Online Games!|A FREE BBS!|Gabblenox|4 hi speed lines|@|\([0-9]{3}\) [0-9]{3}-[0-9]{4}'
+
+# run NAME TERM TRAIL_PATTERN
+run() {
+    name=$1
+    term=$2
+    trail=$3
+    dir="$work/$name"
+    mkdir -p "$dir"
+    cat >"$dir/run.sh" <<SCRIPT
+stty -g >"$dir/before"
+TERM=$term "$zarnline"
+echo \$? >"$dir/status"
+stty -g >"$dir/after"
+exec sleep 600
+SCRIPT
+    tmux -L "$socket" -f /dev/null new-session -d -s "$name" -x 80 -y 25 "sh $dir/run.sh"
+    screen=""
+    tries=0
+    while [ $tries -lt 50 ]; do
+        sleep 0.1
+        tries=$((tries + 1))
+        screen=$(tmux -L "$socket" capture-pane -p -t "$name")
+        if printf '%s\n' "$screen" | grep -q 'The Zarn Board System' &&
+            printf '%s\n' "$screen" | sed -n '3,22p' | grep -q "$trail"; then
+            break
+        fi
+    done
+    printf '%s\n' "$screen" >"$dir/screen"
+    printf '%s\n' "$screen" | sed -n '1p' | grep -q 'The Zarn Board System' ||
+        fail "$name" "no banner on the first row"
+    printf '%s\n' "$screen" | sed -n '3,22p' | grep -q "$trail" ||
+        fail "$name" "no trail between the banner and the slogan"
+    printf '%s\n' "$screen" | sed -n '23p' | grep -Eq "$slogans" ||
+        fail "$name" "no slogan on row 23"
+
+    tmux -L "$socket" send-keys -t "$name" q
+    tries=0
+    while [ ! -s "$dir/after" ] && [ $tries -lt 50 ]; do
+        sleep 0.1
+        tries=$((tries + 1))
+    done
+    if [ ! -s "$dir/after" ]; then
+        fail "$name" "a key did not end the program"
+    else
+        status=$(cat "$dir/status")
+        [ "$status" = 0 ] || fail "$name" "exit status $status, not 0"
+        cmp -s "$dir/before" "$dir/after" || fail "$name" "terminal modes not restored"
+        # Back on the main screen: the picture is gone with the alternate screen.
+        tmux -L "$socket" capture-pane -p -t "$name" | grep -q 'The Zarn Board System' &&
+            fail "$name" "the picture stayed on the main screen"
+    fi
+    if [ $failures -ne 0 ]; then
+        echo "--- $name screen:"
+        cat "$dir/screen"
+    fi
+    tmux -L "$socket" kill-session -t "$name" >/dev/null 2>&1
+}
+
+# Braille cells (U+2801..U+28FF start with e2 a0..e2 a3) and the upper half block (e2 96 80).
+run braille tmux-256color "$(printf '\342\240\|\342\241\|\342\242\|\342\243')"
+run half_blocks linux "$(printf '\342\226\200')"
+
+if [ $failures -ne 0 ]; then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "zarnline in tmux: banner, trail, slogan, exit on a key, modes restored"
