@@ -62,15 +62,42 @@ bool is_fallback_driver(const char* driver) {
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
-void put_pixel(std::uint8_t* at, int bytes, std::uint32_t value) {
-    if (bytes == 4) {
+// The first position from `from` on where the two rows differ, or `width`; eight at a time
+// while they agree.
+int first_difference(const std::uint8_t* a, const std::uint8_t* b, int from, int width) {
+    int x = from;
+    for (; x + 8 <= width; x += 8) {
+        std::uint64_t wa = 0, wb = 0;
+        std::memcpy(&wa, a + x, 8);
+        std::memcpy(&wb, b + x, 8);
+        if (wa != wb) break;
+    }
+    while (x < width && a[x] == b[x])
+        ++x;
+    return x;
+}
+
+template <int Bytes> void put_pixel(std::uint8_t* at, std::uint32_t value) {
+    if constexpr (Bytes == 4) {
         std::memcpy(at, &value, 4);
-    } else if (bytes == 2) {
+    } else if constexpr (Bytes == 2) {
         const auto narrow = static_cast<std::uint16_t>(value);
         std::memcpy(at, &narrow, 2);
     } else {
-        for (int i = 0; i < bytes; ++i)
+        for (int i = 0; i < Bytes; ++i)
             at[i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+}
+
+// One window row of `count` model pixels, each as wide as its columns.
+template <int Bytes>
+void widen_row(const std::uint8_t* from, int count, const int* column_start,
+               const std::uint32_t* mapped, std::uint8_t* at) {
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t value = mapped[from[i]];
+        for (int c = column_start[i]; c < column_start[i + 1]; ++c, at += Bytes) {
+            put_pixel<Bytes>(at, value);
+        }
     }
 }
 
@@ -114,8 +141,9 @@ bool WindowHost::open_graphics() {
     if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
         refresh = mode.refresh_rate;
     }
-    pacer_.set_present_interval(std::chrono::duration_cast<FramePacer::Clock::duration>(
-        std::chrono::duration<double>(1.0 / refresh)));
+    present_interval_ = std::chrono::duration_cast<FramePacer::Clock::duration>(
+        std::chrono::duration<double>(1.0 / refresh));
+    pacer_.set_present_interval(present_interval_);
     redraw_needed_ = true;
     if (!bind_surface()) {
         SDL_DestroyWindow(window_);
@@ -273,8 +301,7 @@ void WindowHost::collect_changed_areas(const std::uint8_t* source) {
         if (std::memcmp(now, shown, source_w_) != 0) {
             int x = 0;
             while (x < source_w_) {
-                while (x < source_w_ && now[x] == shown[x])
-                    ++x;
+                x = first_difference(now, shown, x, source_w_);
                 if (x == source_w_) break;
                 const int left = x;
                 int last = x;
@@ -332,12 +359,21 @@ void WindowHost::convert(const std::uint8_t* source, const Area& area) {
         const int bottom = row_start_[y + 1];
         if (top == bottom || row_bytes == 0) continue;
         std::uint8_t* line = pixels + static_cast<std::size_t>(top) * pitch + first_column * bytes;
-        std::uint8_t* at = line;
-        for (int x = area.left; x < area.right; ++x) {
-            const std::uint32_t value = mapped_[from[x - area.left]];
-            for (int c = column_start_[x]; c < column_start_[x + 1]; ++c, at += bytes) {
-                put_pixel(at, bytes, value);
-            }
+        const int count = area.right - area.left;
+        const int* columns = column_start_.data() + area.left;
+        switch (bytes) {
+        case 4:
+            widen_row<4>(from, count, columns, mapped_.data(), line);
+            break;
+        case 3:
+            widen_row<3>(from, count, columns, mapped_.data(), line);
+            break;
+        case 2:
+            widen_row<2>(from, count, columns, mapped_.data(), line);
+            break;
+        default:
+            widen_row<1>(from, count, columns, mapped_.data(), line);
+            break;
         }
         for (int r = top + 1; r < bottom; ++r) {
             std::memcpy(pixels + static_cast<std::size_t>(r) * pitch + first_column * bytes, line,
@@ -356,8 +392,15 @@ void WindowHost::pace_frame(const ScreenModel& screen, int frames_per_second) {
 
 std::string WindowHost::poll_key() {
     if (!window_) return {};
+    // Asking the display for events costs a round of system calls; more often than it
+    // refreshes would find nothing new to show a key's effect on.
+    const auto now = FramePacer::Clock::now();
+    if (now - last_pump_ >= present_interval_) {
+        SDL_PumpEvents();
+        last_pump_ = now;
+    }
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         take_window_event(event);
         std::string key = key_of(event);
         if (!key.empty()) return key;

@@ -70,7 +70,9 @@ class WindowHost : public Host {
     SDL_Surface* surface_ = nullptr; // owned by the window
     bool sdl_started_ = false;
     bool redraw_needed_ = true;
-    FramePacer pacer_{std::chrono::milliseconds(16)};
+    FramePacer::Clock::duration present_interval_ = std::chrono::milliseconds(16);
+    FramePacer pacer_{present_interval_};
+    FramePacer::Clock::time_point last_pump_{};
 
     int picture_x_ = 0, picture_y_ = 0, picture_w_ = 0, picture_h_ = 0;
     int surface_w_ = 0, surface_h_ = 0;
