@@ -1,8 +1,19 @@
 #include "console.h"
-#include "headless_host.h"
+#include "pixel_terminal_host.h"
+#include "text_terminal_host.h"
 #include "trail.h"
+#include "window_host.h"
 
+// A window where there is a display; the terminal where there is none; and where neither
+// can show the graphics screen, the run reports it.
 int main() {
-    console::HeadlessHost host;
-    return console::run(host, zarnline::zarnline_main);
+    if (auto window = console::WindowHost::connect()) {
+        return console::run(*window, zarnline::zarnline_main);
+    }
+    if (console::PixelTerminalHost::usable()) {
+        console::PixelTerminalHost terminal;
+        return console::run(terminal, zarnline::zarnline_main);
+    }
+    console::TextTerminalHost text_only;
+    return console::run(text_only, zarnline::zarnline_main);
 }
