@@ -26,11 +26,14 @@ fail() {
 
 slogans='Online Since 1982|FREE Internet E-Mail|Online Games!|A FREE BBS!|Gabblenox|4 hi speed lines|@|\([0-9]{3}\) [0-9]{3}-[0-9]{4}'
 
-# run NAME TERM TRAIL_PATTERN
+# run NAME TERM TRAIL_PATTERN [SIGNAL STATUS]: ends the program with a key, or with SIGNAL
+# sent to it, and expects STATUS (0 for the key).
 run() {
     name=$1
     term=$2
     trail=$3
+    signal=${4:-}
+    expected=${5:-0}
     dir="$work/$name"
     mkdir -p "$dir"
     cat >"$dir/run.sh" <<SCRIPT
@@ -60,17 +63,23 @@ SCRIPT
     printf '%s\n' "$screen" | sed -n '23p' | grep -Eq "$slogans" ||
         fail "$name" "no slogan on row 23"
 
-    tmux -L "$socket" send-keys -t "$name" q
+    if [ -z "$signal" ]; then
+        tmux -L "$socket" send-keys -t "$name" q
+    else
+        shell=$(tmux -L "$socket" display-message -p -t "$name" '#{pane_pid}')
+        program=$(ps -o pid= --ppid "$shell" | tr -d ' ')
+        kill "-$signal" "$program"
+    fi
     tries=0
     while [ ! -s "$dir/after" ] && [ $tries -lt 50 ]; do
         sleep 0.1
         tries=$((tries + 1))
     done
     if [ ! -s "$dir/after" ]; then
-        fail "$name" "a key did not end the program"
+        fail "$name" "${signal:-a key} did not end the program"
     else
         status=$(cat "$dir/status")
-        [ "$status" = 0 ] || fail "$name" "exit status $status, not 0"
+        [ "$status" = "$expected" ] || fail "$name" "exit status $status, not $expected"
         cmp -s "$dir/before" "$dir/after" || fail "$name" "terminal modes not restored"
         # Back on the main screen: the picture is gone with the alternate screen.
         tmux -L "$socket" capture-pane -p -t "$name" | grep -q 'The Zarn Board System' &&
@@ -86,9 +95,13 @@ SCRIPT
 # Braille cells (U+2801..U+28FF start with e2 a0..e2 a3) and the upper half block (e2 96 80).
 run braille tmux-256color "$(printf '\342\240\|\342\241\|\342\242\|\342\243')"
 run half_blocks linux "$(printf '\342\226\200')"
+# Every way out leaves the terminal as it was.
+run sigint tmux-256color '.' INT 130
+run sigterm tmux-256color '.' TERM 143
+run sighup tmux-256color '.' HUP 129
 
 if [ $failures -ne 0 ]; then
     echo "$failures check(s) failed"
     exit 1
 fi
-echo "zarnline in tmux: banner, trail, slogan, exit on a key, modes restored"
+echo "zarnline in tmux: banner, trail, slogan, exit on a key or a signal, modes restored"

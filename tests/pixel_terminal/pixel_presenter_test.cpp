@@ -1,4 +1,4 @@
-#include "cell_terminal.h"
+#include "cell_replay.h"
 #include "cp437.h"
 #include "draw_line.h"
 #include "font.h"
@@ -218,23 +218,20 @@ TEST(PresenterChoice, NearestXtermColours) {
 }
 
 // The presenter's output replayed in a terminal.
-class Replay : public Presenter {
-  protected:
-    static CellGrid shown(test_support::CellTerminal& terminal) {
-        EXPECT_THAT(terminal.unknown(), testing::IsEmpty());
-        EXPECT_FALSE(terminal.synchronized());
-        return test_support::without_blank_foregrounds(terminal.screen());
-    }
-};
+using Replay = Presenter;
+using test_support::first_difference;
+using test_support::VirtualTerminal;
 
 TEST_F(Replay, AFullRedrawShowsTheCells) {
     print_glyphs(*screen, 1, 0, "Zarn", 14);
     draw_line(*screen, 0, 16, 319, 175, 30);
     for (const auto& [columns, rows] : {std::pair{80, 25}, std::pair{200, 60}}) {
         const CellGrid grid = braille.render(*screen, columns, rows);
-        test_support::CellTerminal terminal(columns, rows);
-        terminal.write(encode_changes(nullptr, grid));
-        EXPECT_EQ(shown(terminal).cells, test_support::without_blank_foregrounds(grid).cells);
+        VirtualTerminal terminal(rows, columns);
+        terminal.feed(encode_changes(nullptr, grid));
+        EXPECT_EQ(terminal.unknown_sequences(), 0);
+        EXPECT_EQ(terminal.scrolls(), 0);
+        EXPECT_EQ(first_difference(terminal, grid), "");
     }
 }
 
@@ -242,20 +239,22 @@ TEST_F(Replay, IncrementalFramesEndAsAFullRedrawWould) {
     std::mt19937 random(7);
     std::uniform_int_distribution<int> x(-10, 330), y(-10, 210), colour(0, 255);
     for (PixelPresenter* presenter : {&braille, &blocks}) {
-        test_support::CellTerminal terminal(90, 30);
+        VirtualTerminal terminal(30, 90);
         *screen = GraphicsScreen{};
         CellGrid previous = presenter->render(*screen, 90, 30);
-        terminal.write(encode_changes(nullptr, previous));
+        terminal.feed(encode_changes(nullptr, previous));
         for (int frame = 0; frame < 60; ++frame) {
             for (int line = 0; line < 3; ++line)
                 draw_line(*screen, x(random), y(random), x(random), y(random),
                           static_cast<std::uint8_t>(colour(random)));
             if (frame % 20 == 0) print_glyphs(*screen, 1, 22, "A FREE BBS!", 9);
             const CellGrid next = presenter->render(*screen, 90, 30);
-            terminal.write(encode_changes(&previous, next));
+            terminal.feed(encode_changes(&previous, next));
             previous = next;
         }
-        EXPECT_EQ(shown(terminal).cells, test_support::without_blank_foregrounds(previous).cells);
+        EXPECT_EQ(terminal.unknown_sequences(), 0);
+        EXPECT_EQ(terminal.scrolls(), 0);
+        EXPECT_EQ(first_difference(terminal, previous), "");
     }
 }
 
@@ -275,10 +274,10 @@ TEST_F(Replay, OnlyChangedCellsAndColourChangesAreWritten) {
     // One cursor move and one colour code for the whole run of 67 cells.
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 'H'), 1);
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 'm'), 1);
-    test_support::CellTerminal terminal(80, 25);
-    terminal.write(encode_changes(nullptr, before));
-    terminal.write(bytes);
-    EXPECT_EQ(shown(terminal).cells, test_support::without_blank_foregrounds(after).cells);
+    VirtualTerminal terminal(25, 80);
+    terminal.feed(encode_changes(nullptr, before));
+    terminal.feed(bytes);
+    EXPECT_EQ(first_difference(terminal, after), "");
 }
 
 } // namespace

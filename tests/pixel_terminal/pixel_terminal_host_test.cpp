@@ -1,4 +1,4 @@
-#include "cell_terminal.h"
+#include "cell_replay.h"
 #include "pixel_terminal_host.h"
 #include "signals.h"
 #include "vga_palette.h"
@@ -161,20 +161,29 @@ TEST_F(TerminalHost, ALoneEscapeIsAKeyAfterAShortWait) {
 
 TEST_F(TerminalHost, IncrementalFramesShowWhatAFullDrawWould) {
     host.open_graphics();
-    pty->take_output();
-    test_support::CellTerminal terminal(80, 25);
+    test_support::VirtualTerminal terminal(25, 80);
     for (int frame = 0; frame < 40; ++frame) {
         model->graphics.at((frame * 7) % 320, (frame * 13) % 200) =
             static_cast<std::uint8_t>(frame + 1);
         host.pace_frame(*model, 100);
     }
     host.present(*model);
-    terminal.write(pty->take_output());
-    EXPECT_THAT(terminal.unknown(), testing::IsEmpty());
-    EXPECT_GT(terminal.synchronized_frames(), 1);
-    EXPECT_EQ(
-        test_support::without_blank_foregrounds(terminal.screen()).cells,
-        test_support::without_blank_foregrounds(presenter.render(model->graphics, 80, 25)).cells);
+    const std::string output = pty->take_output();
+    terminal.feed(output);
+    EXPECT_EQ(terminal.unknown_sequences(), 0);
+    EXPECT_TRUE(terminal.alternate_screen());
+    EXPECT_FALSE(terminal.cursor_visible());
+    // Several frames, each one whole between its synchronized-output marks.
+    const auto count = [&](std::string_view mark) {
+        std::size_t n = 0;
+        for (auto at = output.find(mark); at != std::string::npos; at = output.find(mark, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_GT(count("\x1b[?2026h"), 1u);
+    EXPECT_EQ(count("\x1b[?2026h"), count("\x1b[?2026l"));
+    EXPECT_EQ(test_support::first_difference(terminal, presenter.render(model->graphics, 80, 25)),
+              "");
 }
 
 TEST_F(TerminalHost, AResizeRedrawsAtTheNewSizeAtOnce) {
@@ -186,11 +195,12 @@ TEST_F(TerminalHost, AResizeRedrawsAtTheNewSizeAtOnce) {
     record_signal_for_test(SIGWINCH);
     host.poll_key();
     host.pace_frame(*model, 100);
-    test_support::CellTerminal terminal(200, 60);
-    terminal.write(pty->take_output());
-    EXPECT_EQ(
-        test_support::without_blank_foregrounds(terminal.screen()).cells,
-        test_support::without_blank_foregrounds(presenter.render(model->graphics, 200, 60)).cells);
+    // Drawn whole at the new size, over whatever the terminal held.
+    test_support::VirtualTerminal terminal(60, 200);
+    terminal.feed(std::string(60 * 200 - 1, 'x'));
+    terminal.feed(pty->take_output());
+    EXPECT_EQ(test_support::first_difference(terminal, presenter.render(model->graphics, 200, 60)),
+              "");
 }
 
 TEST_F(TerminalHost, ATinyTerminalShowsANotice) {
