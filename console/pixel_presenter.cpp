@@ -166,7 +166,8 @@ PixelStyle choose_style(const char* lc_all, const char* lc_ctype, const char* la
     }
     const bool utf8 = locale && names_utf8(locale);
     const bool linux_console = term && std::string_view(term) == "linux";
-    return utf8 && !linux_console ? PixelStyle::braille : PixelStyle::half_blocks;
+    if (!utf8) return PixelStyle::solid;
+    return linux_console ? PixelStyle::half_blocks : PixelStyle::braille;
 }
 
 ColourDepth choose_depth(const char* colorterm) {
@@ -259,7 +260,9 @@ CellGrid PixelPresenter::render(const GraphicsScreen& screen, int columns, int r
     const PictureArea area = fit_picture(columns, rows);
     const bool braille = style_ == PixelStyle::braille;
     const int across = braille ? 2 * area.columns : area.columns;
-    const int down = braille ? 4 * area.rows : 2 * area.rows;
+    const int down = braille                             ? 4 * area.rows
+                     : style_ == PixelStyle::half_blocks ? 2 * area.rows
+                                                         : area.rows;
 
     // Where fewer dots than pixels stand for the screen, glyphs blur into noise: such text rows
     // are read back from the pixels and shown as characters instead.
@@ -325,7 +328,7 @@ CellGrid PixelPresenter::render(const GraphicsScreen& screen, int columns, int r
                 }
                 cell.character = U'\u2800' + dots;
                 cell.foreground = colours_[colour];
-            } else {
+            } else if (style_ == PixelStyle::half_blocks) {
                 const auto [x0, x1] = span(column, area.columns, graphics_width);
                 const auto [t0, t1] = span(row * 2, down, graphics_height);
                 const auto [b0, b1] = span(row * 2 + 1, down, graphics_height);
@@ -338,6 +341,10 @@ CellGrid PixelPresenter::render(const GraphicsScreen& screen, int columns, int r
                 } else {
                     cell.foreground = black;
                 }
+            } else {
+                const auto [x0, x1] = span(column, area.columns, graphics_width);
+                const auto [y0, y1] = span(row, area.rows, graphics_height);
+                cell.background = colours_[main_colour(*source, x0, x1, y0, y1)];
             }
         }
     }
@@ -358,7 +365,9 @@ CellGrid PixelPresenter::render(const GraphicsScreen& screen, int columns, int r
                 cell.character = U' ';
                 cell.foreground = black;
             } else {
-                cell.character = cp437_to_unicode(static_cast<std::uint8_t>(read.code));
+                const char32_t character = cp437_to_unicode(static_cast<std::uint8_t>(read.code));
+                // Where only ASCII may be written, other characters keep their pixels' place.
+                cell.character = style_ == PixelStyle::solid && character > U'~' ? U'?' : character;
                 cell.foreground = colours_[read.colour];
             }
         }

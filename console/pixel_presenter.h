@@ -13,10 +13,10 @@
 namespace console {
 
 // Braille draws 2 x 4 dots a cell, which suits thin lines on black best; it needs a UTF-8
-// terminal whose font has the braille block, which the Linux console's fonts lack. There, and
-// wherever the locale is not UTF-8, each cell shows two stacked pixels with "▀" in foreground
-// over background colour.
-enum class PixelStyle : std::uint8_t { braille, half_blocks };
+// terminal whose font has the braille block, which the Linux console's fonts lack. There each
+// cell shows two stacked pixels with "▀" in foreground over background colour. A locale that is
+// not UTF-8 allows plain ASCII only: each cell is then one pixel, a blank in background colour.
+enum class PixelStyle : std::uint8_t { braille, half_blocks, solid };
 // 24-bit colour where the terminal says it has it (COLORTERM), else the xterm 256-colour palette.
 enum class ColourDepth : std::uint8_t { truecolor, xterm256 };
 

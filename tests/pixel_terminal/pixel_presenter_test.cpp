@@ -146,6 +146,18 @@ TEST_F(Presenter, HalfBlocksShowTwoColoursInOneCell) {
     EXPECT_EQ(grid.at(6, 0).background, rgb_of(12));
 }
 
+TEST_F(Presenter, WithoutUtf8EachCellIsOneColouredBlank) {
+    const PixelPresenter solid(PixelStyle::solid, ColourDepth::truecolor, palette);
+    screen->at(319, 199) = 3;
+    print_glyphs(*screen, 1, 0, "Zarn", 14);
+    const CellGrid grid = solid.render(*screen, 80, 25);
+    EXPECT_EQ(grid.at(72, 24).character, U' ');
+    EXPECT_EQ(grid.at(72, 24).background, rgb_of(3));
+    EXPECT_THAT(row_text(grid, 0), testing::HasSubstr("Zarn"));
+    for (const Cell& cell : grid.cells)
+        EXPECT_LE(cell.character, U'~');
+}
+
 TEST_F(Presenter, SmallTextRowsComeOutAsCharacters) {
     print_glyphs(*screen, 1, 0, "The Zarn Board", 14);
     print_glyphs(*screen, 1, 22, "Online Games!", 3);
@@ -189,14 +201,15 @@ TEST_F(Presenter, TooSmallATerminalShowsANotice) {
     EXPECT_EQ(braille.render(*screen, 3, 1).columns, 3); // clipped, never out of bounds
 }
 
-TEST(PresenterChoice, BrailleOnlyOnUtf8TerminalsOtherThanTheLinuxConsole) {
+TEST(PresenterChoice, BrailleOnUtf8TerminalsHalfBlocksOnTheLinuxConsoleAsciiElsewhere) {
     EXPECT_EQ(choose_style(nullptr, nullptr, "en_GB.UTF-8", "xterm-256color"), PixelStyle::braille);
     EXPECT_EQ(choose_style(nullptr, "C.utf8", nullptr, "tmux-256color"), PixelStyle::braille);
     EXPECT_EQ(choose_style(nullptr, nullptr, "en_GB.UTF-8", "linux"), PixelStyle::half_blocks);
     // LC_ALL wins over LANG, and an empty value does not count.
-    EXPECT_EQ(choose_style("C", nullptr, "en_GB.UTF-8", "xterm"), PixelStyle::half_blocks);
+    EXPECT_EQ(choose_style("C", nullptr, "en_GB.UTF-8", "xterm"), PixelStyle::solid);
     EXPECT_EQ(choose_style("", nullptr, "en_GB.UTF-8", "xterm"), PixelStyle::braille);
-    EXPECT_EQ(choose_style(nullptr, nullptr, nullptr, "xterm"), PixelStyle::half_blocks);
+    EXPECT_EQ(choose_style(nullptr, nullptr, nullptr, "xterm"), PixelStyle::solid);
+    EXPECT_EQ(choose_style(nullptr, nullptr, "en_US.ISO-8859-1", "linux"), PixelStyle::solid);
 
     EXPECT_EQ(choose_depth("truecolor"), ColourDepth::truecolor);
     EXPECT_EQ(choose_depth("24bit"), ColourDepth::truecolor);
