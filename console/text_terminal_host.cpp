@@ -304,10 +304,12 @@ void TextTerminalHost::report(const ScreenModel& screen, std::string_view text) 
         out += "\x1b[0m\x1b[?7h";
         report_started_ = true;
     }
+    // Each line of the report clears what the board had to its right, so it reads alone.
     for (const char c : text) {
-        if (c == '\n') out += '\r';
+        if (c == '\n') out += "\x1b[K\r";
         out += c;
     }
+    out += "\x1b[K";
     reports_ += text;
     session_.write_all(out);
 }

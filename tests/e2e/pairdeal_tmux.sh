@@ -1,0 +1,167 @@
+#!/bin/sh
+# pairDeal as a user runs it: in a real terminal (tmux) the screen must end on the board that
+# the layout file's deal describes, with the terminal's modes as they were and status 0; in a
+# smaller terminal the part that fits; without UTF-8 the blocks as '#'; with output to a file
+# the board as plain text. A read-only layout file gives the report, a key ends it, status 1.
+# Usage: pairdeal_tmux.sh PATH_TO_PAIRDEAL. Exit 77 (skipped) without tmux.
+set -u
+pairdeal=${1:?usage: pairdeal_tmux.sh PATH_TO_PAIRDEAL}
+case $pairdeal in /*) ;; *) pairdeal=$(pwd)/$pairdeal ;; esac
+command -v tmux >/dev/null 2>&1 || { echo "tmux not found: skipped"; exit 77; }
+unset LC_ALL LC_CTYPE
+
+work=$(mktemp -d)
+socket="pairdeal-e2e-$$"
+cleanup() {
+    tmux -L "$socket" kill-server >/dev/null 2>&1
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+    echo "FAIL ($1): $2"
+    failures=$((failures + 1))
+}
+
+# board LAYOUT_FILE ROWS COLUMNS BLOCK: the board that the deal in LAYOUT_FILE gives, cut to
+# ROWS x COLUMNS, trailing blanks trimmed, the full block written as BLOCK.
+board() {
+    tr -d '\r' <"$1" | awk -v rows="$2" -v columns="$3" -v block="$4" '
+    BEGIN {
+        split("##### ##### ##### #####|..... ..... ..... .....|##### ..... ##### .....|" \
+              "..... ##### ..... #####|.#.#. .#.#. .#.#. .#.#.|#.#.# #.#.# #.#.# #.#.#|" \
+              ".###. ##### ##### .###.|#...# ..... ..... #...#|.#### #.### ###.# ####.|" \
+              "####. ###.# #.### .####|##### #...# #...# #####|..... .###. .###. .....|" \
+              "##.## ##.## ##.## ##.##|##### ..... ..... #####|##### ###.# #.### #####|" \
+              "..... ...#. .#... .....|..... ##### ##### .....|..#.. ..#.. ..#.. ..#..|" \
+              ".#.#. #.#.# .#.#. #.#.#|#.#.# .#.#. #.#.# .#.#.", pictures, "|")
+        for (r = 1; r <= 25; r++) line[r] = sprintf("%80s", "")
+    }
+    function put(r, c, text) { line[r] = substr(line[r], 1, c - 1) text substr(line[r], c + length(text)) }
+    {
+        s = NR; v = $1 + 0; p = v <= 20 ? v : v - 20
+        top = 2 + 5 * int((s - 1) / 10); left = 5 + 6 * ((s - 1) % 10)
+        split(pictures[p], picture_rows, " ")
+        for (i = 1; i <= 4; i++) {
+            row = picture_rows[i]; gsub(/\./, " ", row)
+            put(top + i - 1, left, row)
+        }
+        put(top + 4, left, " " s " ")
+    }
+    END {
+        last = 0
+        for (r = 1; r <= rows && r <= 25; r++) {
+            text = substr(line[r], 1, columns); sub(/ +$/, "", text); gsub(/#/, block, text)
+            out[r] = text; if (text != "") last = r
+        }
+        for (r = 1; r <= last; r++) print out[r]
+    }'
+}
+
+# In tmux: run NAME ROWS COLUMNS LANG BLOCK. The board must be what the file says.
+run() {
+    name=$1
+    rows=$2
+    columns=$3
+    lang=$4
+    block=$5
+    dir="$work/$name"
+    mkdir -p "$dir"
+    cat >"$dir/run.sh" <<SCRIPT
+cd "$dir"
+stty -g >before
+LANG=$lang "$pairdeal"
+echo \$? >status
+stty -g >after
+exec sleep 600
+SCRIPT
+    tmux -L "$socket" -f /dev/null new-session -d -s "$name" -x "$columns" -y "$rows" "sh $dir/run.sh"
+    tries=0
+    while [ ! -s "$dir/after" ] && [ $tries -lt 100 ]; do
+        sleep 0.1
+        tries=$((tries + 1))
+    done
+    if [ ! -s "$dir/after" ]; then
+        fail "$name" "pairDeal did not end"
+        return
+    fi
+    # Trailing empty rows dropped, as board() gives them.
+    tmux -L "$socket" capture-pane -p -t "$name" | awk '{ line[NR] = $0; if ($0 != "") last = NR }
+        END { for (r = 1; r <= last; r++) print line[r] }' >"$dir/screen"
+    board "$dir/pairDeal.dat" "$rows" "$columns" "$block" >"$dir/expected"
+    status=$(cat "$dir/status")
+    [ "$status" = 0 ] || fail "$name" "exit status $status, not 0"
+    cmp -s "$dir/before" "$dir/after" || fail "$name" "terminal modes not restored"
+    [ "$(wc -c <"$dir/pairDeal.dat")" -eq 231 ] || fail "$name" "layout file not 231 bytes"
+    if ! cmp -s "$dir/expected" "$dir/screen"; then
+        fail "$name" "the screen is not the dealt board"
+        diff "$dir/expected" "$dir/screen"
+    fi
+    # The cursor waits below the board (row 22, column 1, counted from 0 by tmux).
+    if [ "$rows" -ge 22 ]; then
+        cursor=$(tmux -L "$socket" display-message -p -t "$name" '#{cursor_y},#{cursor_x}')
+        [ "$cursor" = "21,0" ] || fail "$name" "cursor at $cursor, not 21,0"
+    fi
+    tmux -L "$socket" kill-session -t "$name" >/dev/null 2>&1
+}
+
+run full 25 80 C.UTF-8 "$(printf '\342\226\210')"
+run larger 30 100 C.UTF-8 "$(printf '\342\226\210')"
+run smaller 10 40 C.UTF-8 "$(printf '\342\226\210')"
+run ascii 25 80 C '#'
+
+# Output to a file: no escape sequences, the board as plain UTF-8 text.
+dir="$work/plain"
+mkdir -p "$dir"
+(cd "$dir" && LANG=C.UTF-8 "$pairdeal" </dev/null >out.txt)
+status=$?
+[ "$status" = 0 ] || fail plain "exit status $status, not 0"
+board "$dir/pairDeal.dat" 25 80 "$(printf '\342\226\210')" >"$dir/expected"
+cmp -s "$dir/expected" "$dir/out.txt" || fail plain "the text is not the dealt board"
+grep -q "$(printf '\033')" "$dir/out.txt" && fail plain "escape sequences in the text"
+
+# A read-only layout file: the report stays readable, a key ends it, modes come back.
+dir="$work/readonly"
+mkdir -p "$dir"
+printf 'old\r\n' >"$dir/pairDeal.dat"
+chmod 0444 "$dir/pairDeal.dat"
+cat >"$dir/run.sh" <<SCRIPT
+cd "$dir"
+stty -g >before
+LANG=C.UTF-8 "$pairdeal"
+echo \$? >status
+stty -g >after
+exec sleep 600
+SCRIPT
+tmux -L "$socket" -f /dev/null new-session -d -s readonly -x 80 -y 25 "sh $dir/run.sh"
+tries=0
+while ! tmux -L "$socket" capture-pane -p -t readonly | grep -q 'Hit any key to return to system' &&
+    [ $tries -lt 100 ]; do
+    sleep 0.1
+    tries=$((tries + 1))
+done
+screen=$(tmux -L "$socket" capture-pane -p -t readonly)
+printf '%s\n' "$screen" | grep -q 'Path/File access error in open_output_file' ||
+    fail readonly "no report on the screen"
+printf '%s\n' "$screen" | grep -q 'pairDeal 93.0722' || fail readonly "no title above the report"
+tmux -L "$socket" send-keys -t readonly x
+tries=0
+while [ ! -s "$dir/after" ] && [ $tries -lt 50 ]; do
+    sleep 0.1
+    tries=$((tries + 1))
+done
+if [ ! -s "$dir/after" ]; then
+    fail readonly "a key did not end the program"
+else
+    status=$(cat "$dir/status")
+    [ "$status" = 1 ] || fail readonly "exit status $status, not 1"
+    cmp -s "$dir/before" "$dir/after" || fail readonly "terminal modes not restored"
+    [ "$(cat "$dir/pairDeal.dat")" = "$(printf 'old\r')" ] || fail readonly "old file changed"
+fi
+
+if [ $failures -ne 0 ]; then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "pairDeal in tmux: the dealt board in full, larger, smaller and ASCII terminals, as text, and the report"
