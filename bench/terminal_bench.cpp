@@ -7,6 +7,8 @@
 #include "vga_palette.h"
 
 #include <benchmark/benchmark.h>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -14,16 +16,18 @@ constexpr int presents_per_second = 30;
 
 class CellHost : public console::Host {
   public:
-    CellHost(console::PixelStyle style, int columns, int rows)
-        : presenter_(style, console::ColourDepth::truecolor, console::vga_palette()),
-          columns_(columns), rows_(rows) {}
+    CellHost(console::PixelStyle style, console::ColourDepth depth, int columns, int rows)
+        : presenter_(style, depth, console::vga_palette()), columns_(columns), rows_(rows) {}
 
     bool open_graphics() override { return true; }
     void screen_changed(const console::ScreenModel&) override {}
     void present(const console::ScreenModel& screen) override {
-        console::CellGrid next = presenter_.render(screen.graphics, columns_, rows_);
+        const console::PixelPresenter::Previous previous{*rendered_, shown_};
+        console::CellGrid next = presenter_.render(screen.graphics, columns_, rows_,
+                                                   shown_.columns ? &previous : nullptr);
         bytes_ += console::encode_changes(shown_.columns ? &shown_ : nullptr, next).size();
         shown_ = std::move(next);
+        *rendered_ = screen.graphics;
     }
     void pace_frame(const console::ScreenModel& screen, int frames_per_second) override {
         // Presentations spread evenly over the frames, as the pacer spaces them in time.
@@ -36,12 +40,16 @@ class CellHost : public console::Host {
     void wait_key(const console::ScreenModel&) override {}
     void report(const console::ScreenModel&, std::string_view) override {}
     void finish(const console::ScreenModel&) override {}
+    // The same trail on every run, so that runs compare.
+    double time_of_day() override { return 12 * 3600.0; }
 
     std::size_t bytes() const { return bytes_; }
 
   private:
     console::PixelPresenter presenter_;
     console::CellGrid shown_;
+    std::unique_ptr<console::GraphicsScreen> rendered_ =
+        std::make_unique<console::GraphicsScreen>();
     int columns_;
     int rows_;
     long frame_ = 0;
@@ -76,17 +84,30 @@ void animation_seconds() {
 
 void BM_AnimationSecond(benchmark::State& state) {
     const auto style = static_cast<console::PixelStyle>(state.range(0));
-    CellHost host(style, static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+    const auto depth = static_cast<console::ColourDepth>(state.range(1));
+    CellHost host(style, depth, static_cast<int>(state.range(2)), static_cast<int>(state.range(3)));
     current_state = &state;
     current_host = &host;
     console::run(host, animation_seconds);
-    state.SetLabel(style == console::PixelStyle::braille ? "braille" : "half blocks");
+    const char* const styles[] = {"braille", "half blocks", "ascii"};
+    state.SetLabel(std::string(styles[state.range(0)]) +
+                   (depth == console::ColourDepth::truecolor ? ", 24-bit" : ", 256 colours"));
 }
+
+constexpr int braille = static_cast<int>(console::PixelStyle::braille);
+constexpr int half_blocks = static_cast<int>(console::PixelStyle::half_blocks);
+constexpr int truecolor = static_cast<int>(console::ColourDepth::truecolor);
+constexpr int xterm256 = static_cast<int>(console::ColourDepth::xterm256);
+
 BENCHMARK(BM_AnimationSecond)
-    ->Args({static_cast<int>(console::PixelStyle::braille), 80, 25})
-    ->Args({static_cast<int>(console::PixelStyle::braille), 200, 60})
-    ->Args({static_cast<int>(console::PixelStyle::half_blocks), 80, 25})
-    ->Args({static_cast<int>(console::PixelStyle::half_blocks), 200, 60})
+    ->ArgNames({"style", "depth", "columns", "rows"})
+    ->Args({braille, truecolor, 80, 25})
+    ->Args({braille, truecolor, 200, 60})
+    ->Args({braille, xterm256, 80, 25})
+    ->Args({braille, xterm256, 200, 60})
+    ->Args({half_blocks, truecolor, 80, 25})
+    ->Args({half_blocks, truecolor, 200, 60})
+    ->Args({half_blocks, xterm256, 200, 60})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

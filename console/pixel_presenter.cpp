@@ -249,7 +249,8 @@ CellGrid too_small_notice(int columns, int rows) {
     return grid;
 }
 
-CellGrid PixelPresenter::render(const GraphicsScreen& screen, int columns, int rows) const {
+CellGrid PixelPresenter::render(const GraphicsScreen& screen, int columns, int rows,
+                                const Previous* previous) const {
     if (columns < min_columns || rows < min_rows) return too_small_notice(columns, rows);
     CellGrid grid(columns, rows);
     const TerminalColour black = colours_[0];
@@ -310,9 +311,59 @@ CellGrid PixelPresenter::render(const GraphicsScreen& screen, int columns, int r
         }
     }
 
+    for (const Run& run : runs)
+        grid.character_rows |= 1u << run.row;
+
+    // Which 8 x 8 blocks of the screen differ from the previous one. A text row that is or was
+    // drawn as characters counts as changed whole when any of it changed: its characters are
+    // placed by the whole row's text, not cell by cell.
+    std::array<std::array<bool, graphics_columns>, text_rows> changed{};
+    const bool incremental = previous && previous->cells.columns == columns &&
+                             previous->cells.rows == rows &&
+                             previous->cells.cells.size() == grid.cells.size();
+    if (incremental) {
+        for (int block_row = 0; block_row < text_rows; ++block_row) {
+            bool any = false;
+            for (int block = 0; block < graphics_columns; ++block) {
+                bool differs = false;
+                for (int y = block_row * glyph_size; y < (block_row + 1) * glyph_size && !differs;
+                     ++y) {
+                    differs = std::memcmp(&screen.pixels[static_cast<std::size_t>(
+                                              y * graphics_width + block * glyph_size)],
+                                          &previous->screen.pixels[static_cast<std::size_t>(
+                                              y * graphics_width + block * glyph_size)],
+                                          glyph_size) != 0;
+                }
+                changed[static_cast<std::size_t>(block_row)][static_cast<std::size_t>(block)] =
+                    differs;
+                any = any || differs;
+            }
+            const std::uint32_t bit = 1u << block_row;
+            if (any && ((grid.character_rows | previous->cells.character_rows) & bit))
+                changed[static_cast<std::size_t>(block_row)].fill(true);
+        }
+    }
+    const auto unchanged = [&](int x0, int x1, int y0, int y1) {
+        for (int block_row = y0 / glyph_size; block_row <= (y1 - 1) / glyph_size; ++block_row) {
+            for (int block = x0 / glyph_size; block <= (x1 - 1) / glyph_size; ++block) {
+                if (changed[static_cast<std::size_t>(block_row)][static_cast<std::size_t>(block)])
+                    return false;
+            }
+        }
+        return true;
+    };
+
     for (int row = 0; row < area.rows; ++row) {
         for (int column = 0; column < area.columns; ++column) {
             Cell& cell = grid.at(area.column + column, area.row + row);
+            if (incremental) {
+                const auto [x0, x1] = span(column, area.columns, graphics_width);
+                const auto [y0, y1] = span(row, area.rows, graphics_height);
+                if (unchanged(x0, x1, y0, y1)) {
+                    cell = previous->cells.at(area.column + column, area.row + row);
+                    continue;
+                }
+            }
             if (braille) {
                 const auto [x0, x1] = span(column, area.columns, graphics_width);
                 const auto [y0, y1] = span(row, area.rows, graphics_height);

@@ -45,6 +45,8 @@ struct CellGrid {
     int columns = 0;
     int rows = 0;
     std::vector<Cell> cells;
+    // Which text rows of the screen (bit r for row r + 1) these cells show as characters.
+    std::uint32_t character_rows = 0;
 
     CellGrid() = default;
     CellGrid(int columns_, int rows_)
@@ -80,9 +82,17 @@ class PixelPresenter {
 
     PixelStyle style() const { return style_; }
 
+    // The screen this presenter last turned into `cells`: cells that only unchanged pixels feed
+    // are taken over from there instead of worked out again.
+    struct Previous {
+        const GraphicsScreen& screen;
+        const CellGrid& cells;
+    };
+
     // The whole terminal's cells for `screen`: black around the picture. Text rows whose glyphs
     // would be too small to read as pixels come out as real characters.
-    CellGrid render(const GraphicsScreen& screen, int columns, int rows) const;
+    CellGrid render(const GraphicsScreen& screen, int columns, int rows,
+                    const Previous* previous = nullptr) const;
 
   private:
     PixelStyle style_;

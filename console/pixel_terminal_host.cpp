@@ -77,10 +77,14 @@ void PixelTerminalHost::terminal_lost() {
 
 void PixelTerminalHost::draw(const ScreenModel& screen) {
     if (!graphics_open_ || lost_ || screen.mode != ScreenMode::graphics) return;
-    CellGrid next = presenter_.render(screen.graphics, columns_, rows_);
+    const PixelPresenter::Previous previous{*rendered_, shown_};
+    CellGrid next =
+        presenter_.render(screen.graphics, columns_, rows_, rendered_valid_ ? &previous : nullptr);
     write(encode_changes(shown_valid_ ? &shown_ : nullptr, next));
     shown_ = std::move(next);
     shown_valid_ = true;
+    *rendered_ = screen.graphics;
+    rendered_valid_ = true;
 }
 
 void PixelTerminalHost::suspend() {

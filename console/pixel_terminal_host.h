@@ -7,6 +7,7 @@
 #include "terminal_session.h"
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -48,7 +49,10 @@ class PixelTerminalHost : public Host {
     FramePacer pacer_;
     KeyDecoder decoder_;
     CellGrid shown_;
-    bool shown_valid_ = false;
+    bool shown_valid_ = false; // the terminal shows `shown_`
+    // The screen `shown_` was rendered from, to render only what changed since.
+    std::unique_ptr<GraphicsScreen> rendered_ = std::make_unique<GraphicsScreen>();
+    bool rendered_valid_ = false;
     bool graphics_open_ = false;
     bool finished_ = false;
     bool lost_ = false;

@@ -271,6 +271,36 @@ TEST_F(Replay, IncrementalFramesEndAsAFullRedrawWould) {
     }
 }
 
+TEST_F(Presenter, RenderingOnlyWhatChangedGivesTheSameCells) {
+    PixelPresenter solid(PixelStyle::solid, ColourDepth::truecolor, palette);
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> x(-10, 330), y(-10, 210), colour(0, 255);
+    const char* const texts[] = {"FREE Internet E-Mail", "Gabblenox", "A FREE BBS!"};
+    for (const PixelPresenter* presenter : {&braille, &blocks, &solid}) {
+        for (const auto& [columns, rows] :
+             {std::pair{80, 25}, std::pair{200, 60}, std::pair{97, 41}}) {
+            *screen = GraphicsScreen{};
+            auto before = std::make_unique<GraphicsScreen>();
+            CellGrid cells = presenter->render(*screen, columns, rows);
+            for (int frame = 0; frame < 30; ++frame) {
+                *before = *screen;
+                draw_line(*screen, x(random), y(random), x(random), y(random),
+                          static_cast<std::uint8_t>(colour(random)));
+                if (frame % 7 == 0) {
+                    const std::string text = texts[frame % 3];
+                    print_glyphs(*screen, 1, 22, std::string(36, ' '), 0);
+                    print_glyphs(*screen, 10, 22, text, static_cast<std::uint8_t>(frame % 15 + 1));
+                }
+                const PixelPresenter::Previous previous{*before, cells};
+                cells = presenter->render(*screen, columns, rows, &previous);
+                const CellGrid whole = presenter->render(*screen, columns, rows);
+                ASSERT_EQ(cells.cells, whole.cells)
+                    << columns << " x " << rows << " frame " << frame;
+            }
+        }
+    }
+}
+
 TEST_F(Replay, NothingChangedWritesNothing) {
     screen->at(5, 5) = 1;
     const CellGrid grid = braille.render(*screen, 80, 25);
