@@ -176,8 +176,9 @@ std::string plain_text(const TextScreen& screen) {
 }
 
 TextTerminalHost::TextTerminalHost(int in_fd, int out_fd)
-    : session_(in_fd, out_fd), drawing_(session_.output_is_terminal()),
-      glyphs_(terminal_codeset()) {}
+    : session_(in_fd, out_fd), drawing_(session_.output_is_terminal()), glyphs_(terminal_codeset()),
+      // The first picture waits its turn too: a run shorter than a frame writes only its last.
+      last_draw_(std::chrono::steady_clock::now()) {}
 
 TextTerminalHost::~TextTerminalHost() {
     session_.restore();
@@ -200,7 +201,6 @@ void TextTerminalHost::start_terminal() {
 }
 
 void TextTerminalHost::draw(const ScreenModel& screen) {
-    dirty_ = false;
     last_draw_ = std::chrono::steady_clock::now();
     if (!drawing_ || session_.gone()) return;
     start_terminal();
@@ -228,7 +228,8 @@ void TextTerminalHost::redraw_all(const ScreenModel& screen) {
 }
 
 void TextTerminalHost::screen_changed(const ScreenModel& screen) {
-    dirty_ = true;
+    // The modes hold from the first change on, even while drawing waits its turn.
+    if (drawing_ && !session_.gone()) start_terminal();
     if (std::chrono::steady_clock::now() - last_draw_ >= draw_interval) draw(screen);
 }
 

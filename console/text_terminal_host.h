@@ -79,7 +79,6 @@ class TextTerminalHost : public Host {
     TerminalGlyphs glyphs_;
     ShownText shown_;
     std::chrono::steady_clock::time_point last_draw_{};
-    bool dirty_ = false;
     std::string reports_; // every report so far, to show again after a redraw
     bool report_started_ = false;
 };

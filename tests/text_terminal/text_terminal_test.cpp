@@ -327,6 +327,34 @@ TEST(TextTerminalHost, OnATerminalDrawsTheModelAndRestoresEveryMode) {
     EXPECT_EQ(vt.current_background(), -1);
 }
 
+void busy_program() {
+    console::set_colour(15, 1);
+    for (int round = 0; round < 300; ++round) {
+        console::clear_screen();
+        for (int row = 1; row <= 20; ++row)
+            console::print_text(std::string(80, static_cast<char>('a' + (round + row) % 26)),
+                                false);
+    }
+}
+
+TEST(TextTerminalHost, ManyQuickChangesReachTheTerminalAsLittleMoreThanTheLastPicture) {
+    Pty pty;
+    ASSERT_GE(pty.slave, 0);
+    {
+        console::TextTerminalHost host(pty.slave, pty.slave);
+        EXPECT_EQ(console::run(host, busy_program), 0);
+    }
+    const std::string output = pty.finish();
+    ShownText fresh;
+    const std::size_t picture =
+        render_text(console::screen().text, fresh, 25, 80, TerminalGlyphs("ANSI_X3.4-1968")).size();
+    // A frame's worth of changes may show on the way: a few pictures at most, not 300.
+    EXPECT_LT(output.size(), 5 * picture);
+    VirtualTerminal vt(25, 80);
+    vt.feed(output);
+    expect_terminal_shows(vt, console::screen().text);
+}
+
 void failing_program() {
     console::set_colour(15, 1);
     console::clear_screen();
