@@ -1,4 +1,5 @@
 #include "cell_replay.h"
+#include "console.h"
 #include "pixel_terminal_host.h"
 #include "signals.h"
 #include "vga_palette.h"
@@ -233,6 +234,31 @@ TEST_F(TerminalHost, AReportGoesToTheMainScreen) {
     const auto left = out.find("\x1b[?1049l");
     ASSERT_NE(left, std::string::npos);
     EXPECT_GT(out.find("Illegal function call in draw_line"), left);
+}
+
+TEST_F(TerminalHost, AFailureIsReportedOnTheMainScreenAndWaitsForAKey) {
+    const termios before = pty->modes();
+    // Keys typed before the prompt are dropped, so the answer is typed until the run ends.
+    std::atomic<bool> ended{false};
+    std::thread answer([&] {
+        while (!ended) {
+            if (pty->output().find("Hit any key") != std::string::npos) pty->type("k");
+        }
+    });
+    const int status = run(host, [] {
+        open_graphics_screen();
+        draw_line(0, 0, 10, 10, 300);
+    });
+    ended = true;
+    answer.join();
+    EXPECT_EQ(status, 1);
+    const std::string out = pty->output();
+    const auto left = out.find("\x1b[?1049l");
+    const auto message = out.find("Illegal function call in draw_line");
+    ASSERT_NE(message, std::string::npos);
+    EXPECT_LT(left, message);
+    EXPECT_LT(message, out.find("Hit any key to return to system"));
+    EXPECT_TRUE(same_modes(pty->modes(), before));
 }
 
 } // namespace
