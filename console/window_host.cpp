@@ -13,7 +13,7 @@
 namespace console {
 namespace {
 
-// A run of changed pixels ends at a gap wider than this; nearer changes share a rectangle.
+// A run of changed pixels ends at a gap wider than this; nearer changes are converted together.
 constexpr int span_gap = 8;
 // What one more rectangle costs the display, in model pixels sent needlessly instead.
 constexpr int rectangle_cost = 48;
@@ -272,24 +272,22 @@ void WindowHost::redraw_all(const std::uint8_t* source) {
 }
 
 void WindowHost::redraw_changes(const std::uint8_t* source) {
-    collect_changed_areas(source);
-    if (areas_.empty()) return;
     if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
+    convert_changes(source);
+    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
     rects_.clear();
     for (const Area& area : areas_) {
-        convert(source, area);
         const SDL_Rect rect{column_start_[area.left], row_start_[area.top],
                             column_start_[area.right] - column_start_[area.left],
                             row_start_[area.bottom] - row_start_[area.top]};
         if (rect.w > 0 && rect.h > 0) rects_.push_back(rect);
     }
-    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
     if (!rects_.empty()) {
         SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
     }
 }
 
-void WindowHost::collect_changed_areas(const std::uint8_t* source) {
+void WindowHost::convert_changes(const std::uint8_t* source) {
     areas_.clear();
     std::vector<std::size_t>& open = open_areas_;         // areas that reach the previous row
     std::vector<std::size_t>& reaching = reaching_areas_; // areas that reach this row
@@ -310,6 +308,9 @@ void WindowHost::collect_changed_areas(const std::uint8_t* source) {
                 }
                 const int right = last + 1;
                 x = right;
+                // Only the changed runs are converted: the rest of an area the display is sent
+                // still holds what was shown.
+                convert(source, {left, y, right, y + 1});
                 // Grow an area from the row above when that sends less than another rectangle
                 // would cost.
                 bool joined = false;

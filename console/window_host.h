@@ -60,7 +60,8 @@ class WindowHost : public Host {
     void lay_out();
     void redraw_all(const std::uint8_t* source);
     void redraw_changes(const std::uint8_t* source);
-    void collect_changed_areas(const std::uint8_t* source);
+    // Converts what changed since the last presentation and gathers it into `areas_`.
+    void convert_changes(const std::uint8_t* source);
     void convert(const std::uint8_t* source, const Area& area);
     // The picture the window shows for the model: graphics pixels, or the text screen drawn
     // in its 8 x 8 glyphs.
