@@ -1,5 +1,6 @@
 #include "console.h"
 #include "cp437.h"
+#include "signals.h"
 #include "terminal_session.h"
 #include "text_terminal_host.h"
 #include "virtual_terminal.h"
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <pty.h>
 #include <random>
 #include <sys/wait.h>
@@ -248,6 +250,7 @@ struct Pty {
     int master = -1;
     int slave = -1;
     std::string output;
+    std::mutex mutex;
     std::thread reader;
     Pty() {
         winsize size{};
@@ -257,9 +260,15 @@ struct Pty {
         reader = std::thread([this] {
             char buffer[4096];
             ssize_t count;
-            while ((count = read(master, buffer, sizeof buffer)) > 0)
+            while ((count = read(master, buffer, sizeof buffer)) > 0) {
+                const std::lock_guard<std::mutex> lock(mutex);
                 output.append(buffer, static_cast<std::size_t>(count));
+            }
         });
+    }
+    std::size_t received() {
+        const std::lock_guard<std::mutex> lock(mutex);
+        return output.size();
     }
     // Everything the host wrote, once the slave side is closed.
     std::string finish() {
@@ -389,6 +398,52 @@ TEST(TextTerminalHost, AReportOnATerminalIsReadableAtTheCursor) {
     EXPECT_EQ(vt.at(23, 1).background, -1);
     EXPECT_EQ(vt.cursor_row(), 25);
     EXPECT_EQ(vt.cursor_column(), 1);
+}
+
+void suspending_program() {
+    console::set_colour(15, 1);
+    console::clear_screen();
+    console::print_text("before", false);
+    console::record_signal_for_test(SIGTSTP); // as Ctrl+Z would
+    console::check_break();
+    console::print_text(" after", false);
+}
+
+TEST(TextTerminalHost, CtrlZGivesTheTerminalBackAndRedrawsOnContinuing) {
+    Pty pty;
+    ASSERT_GE(pty.slave, 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        setpgid(0, 0);
+        console::TextTerminalHost host(pty.slave, pty.slave);
+        _exit(console::run(host, suspending_program));
+    }
+    int wait_status = 0;
+    waitpid(child, &wait_status, WUNTRACED);
+    if (!WIFSTOPPED(wait_status)) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        GTEST_SKIP() << "the test's process group cannot be stopped here";
+    }
+    termios stopped{};
+    tcgetattr(pty.slave, &stopped);
+    EXPECT_NE(stopped.c_lflag & ECHO, 0u) << "echo is back while stopped";
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::size_t before_continue = pty.received();
+    kill(child, SIGCONT);
+    waitpid(child, &wait_status, 0);
+    ASSERT_TRUE(WIFEXITED(wait_status));
+    EXPECT_EQ(WEXITSTATUS(wait_status), 0);
+    const std::string output = pty.finish();
+    const std::string after = output.substr(before_continue);
+    // Cleared and drawn whole again, then the rest of the run.
+    EXPECT_NE(after.find("\x1b[H\x1b[2J"), std::string::npos);
+    EXPECT_NE(after.find("before"), std::string::npos);
+    VirtualTerminal vt(25, 80);
+    vt.feed(output);
+    EXPECT_EQ(vt.row_text(1).substr(0, 13), "before after ");
+    EXPECT_EQ(vt.at(1, 1).background, ansi(1));
+    EXPECT_EQ(vt.at(25, 80).background, ansi(1));
 }
 
 TEST(TerminalSession, UndoesInReverseAndReappliesAfterAStop) {
