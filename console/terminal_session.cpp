@@ -19,7 +19,9 @@ TerminalSession::~TerminalSession() {
 
 void TerminalSession::apply(Change& change) {
     if (change.is_modes) {
-        if (tcgetattr(in_fd_, &change.saved) != 0) return;
+        // Without the modes as they were there is nothing safe to undo to.
+        change.applied = tcgetattr(in_fd_, &change.saved) == 0;
+        if (!change.applied) return;
         termios modes = change.saved;
         change.edit(modes);
         tcsetattr(in_fd_, TCSADRAIN, &modes);
@@ -30,7 +32,7 @@ void TerminalSession::apply(Change& change) {
 
 void TerminalSession::undo(const Change& change) {
     if (change.is_modes) {
-        tcsetattr(in_fd_, TCSADRAIN, &change.saved);
+        if (change.applied) tcsetattr(in_fd_, TCSADRAIN, &change.saved);
     } else {
         write_all(change.off);
     }

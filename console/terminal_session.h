@@ -55,6 +55,7 @@ class TerminalSession {
   private:
     struct Change {
         bool is_modes = false;
+        bool applied = false;               // is_modes: `saved` holds real modes
         termios saved{};                    // is_modes: the modes before the edit
         std::function<void(termios&)> edit; // is_modes: kept to apply again after a stop
         std::string on;                     // otherwise: the sequences

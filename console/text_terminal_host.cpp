@@ -250,11 +250,9 @@ void TextTerminalHost::check_pause(const ScreenModel& screen) {
     if (take_stop_request()) {
         if (drawing_ && started_) {
             // The shell's "Stopped" line goes below the board, not into it.
-            const auto [rows, columns] = session_.size();
             std::string out = "\x1b[0m";
-            move_to(out, std::min(rows, text_rows), 1);
+            move_to(out, std::min(session_.size().first, text_rows), 1);
             session_.write_all(out);
-            (void)columns;
         }
         session_.suspend_and_resume();
         redraw_all(screen);
