@@ -421,8 +421,6 @@ TEST(TextTerminalHost, CtrlZGivesTheTerminalBackAndRedrawsOnContinuing) {
     int wait_status = 0;
     waitpid(child, &wait_status, WUNTRACED);
     if (!WIFSTOPPED(wait_status)) {
-        kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
         GTEST_SKIP() << "the test's process group cannot be stopped here";
     }
     termios stopped{};
