@@ -26,8 +26,23 @@ fail() {
 
 slogans='Online Since 1982|FREE Internet E-Mail|Online Games!|A FREE BBS!|Gabblenox|4 hi speed lines|@|\([0-9]{3}\) [0-9]{3}-[0-9]{4}'
 
+# wait_for NAME PATTERN: until the pane shows PATTERN (extended regex), 5 s at most.
+wait_for() {
+    tries=0
+    until tmux -L "$socket" capture-pane -p -t "$1" | grep -Eq "$2"; do
+        sleep 0.1
+        tries=$((tries + 1))
+        [ $tries -lt 50 ] || return 1
+    done
+}
+
+resize_to() {
+    tmux -L "$socket" resize-window -t "$1" -x "$2" -y "$3"
+}
+
 # run NAME TERM TRAIL_PATTERN [SIGNAL STATUS]: ends the program with a key, or with SIGNAL
-# sent to it, and expects STATUS (0 for the key).
+# sent to it, and expects STATUS (0 for the key). SIGNAL "resize" resizes the terminal a few
+# times first and then ends with a key.
 run() {
     name=$1
     term=$2
@@ -44,9 +59,10 @@ stty -g >"$dir/after"
 exec sleep 600
 SCRIPT
     tmux -L "$socket" -f /dev/null new-session -d -s "$name" -x 80 -y 25 "sh $dir/run.sh"
+    # The first line may cross the banner; the refresh at frame 1000 (10 s) mends it.
     screen=""
     tries=0
-    while [ $tries -lt 50 ]; do
+    while [ $tries -lt 150 ]; do
         sleep 0.1
         tries=$((tries + 1))
         screen=$(tmux -L "$socket" capture-pane -p -t "$name")
@@ -63,6 +79,15 @@ SCRIPT
     printf '%s\n' "$screen" | sed -n '23p' | grep -Eq "$slogans" ||
         fail "$name" "no slogan on row 23"
 
+    if [ "$signal" = resize ]; then
+        signal=""
+        resize_to "$name" 120 40
+        wait_for "$name" '^ {30,}The Zarn Board System' || fail "$name" "not redrawn at 120 x 40"
+        resize_to "$name" 30 10
+        wait_for "$name" 'Terminal too small' || fail "$name" "no notice at 30 x 10"
+        resize_to "$name" 80 25
+        wait_for "$name" '^ {20}The Zarn Board System' || fail "$name" "not redrawn at 80 x 25"
+    fi
     if [ -z "$signal" ]; then
         tmux -L "$socket" send-keys -t "$name" q
     else
@@ -95,6 +120,7 @@ SCRIPT
 # Braille cells (U+2801..U+28FF start with e2 a0..e2 a3) and the upper half block (e2 96 80).
 run braille tmux-256color "$(printf '\342\240\|\342\241\|\342\242\|\342\243')"
 run half_blocks linux "$(printf '\342\226\200')"
+run resize tmux-256color '.' resize
 # Every way out leaves the terminal as it was.
 run sigint tmux-256color '.' INT 130
 run sigterm tmux-256color '.' TERM 143
