@@ -98,12 +98,16 @@ void PixelTerminalHost::present(const ScreenModel& screen) {
     draw(screen);
 }
 
-void PixelTerminalHost::pace_frame(const ScreenModel& screen, int frames_per_second) {
+void PixelTerminalHost::act_on_signals() {
     if (take_stop_request()) suspend();
     if (take_resize() || take_continued()) {
         std::tie(rows_, columns_) = session_.size();
-        shown_valid_ = false;
+        shown_valid_ = false; // the next frame redraws it all, at once
     }
+}
+
+void PixelTerminalHost::pace_frame(const ScreenModel& screen, int frames_per_second) {
+    act_on_signals();
     if (!shown_valid_ || pacer_.presentation_due()) {
         draw(screen);
         pacer_.presented();
@@ -112,11 +116,7 @@ void PixelTerminalHost::pace_frame(const ScreenModel& screen, int frames_per_sec
 }
 
 std::string PixelTerminalHost::poll_key() {
-    if (take_stop_request()) suspend();
-    if (take_resize() || take_continued()) {
-        std::tie(rows_, columns_) = session_.size();
-        shown_valid_ = false; // the next frame redraws it all
-    }
+    act_on_signals();
     if (lost_ || !session_.input_is_terminal()) return {};
 
     const auto now = std::chrono::steady_clock::now();

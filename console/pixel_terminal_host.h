@@ -41,6 +41,8 @@ class PixelTerminalHost : public Host {
   private:
     void draw(const ScreenModel& screen);
     void suspend();
+    // Ctrl+Z from elsewhere (SIGTSTP), a resize, a continue after a stop.
+    void act_on_signals();
     void terminal_lost();
     void write(std::string_view bytes);
 
