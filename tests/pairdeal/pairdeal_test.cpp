@@ -52,10 +52,19 @@ std::string file_bytes(const std::string& name) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// A number as the console shows it: sign place, digits, one blank. (Built by appending: GCC 12
+// warns falsely on a literal + std::string when optimising.)
+std::string number_text(int value) {
+    std::string text(1, ' ');
+    text += std::to_string(value);
+    text += ' ';
+    return text;
+}
+
 std::string layout_for(const std::vector<int>& values) {
     std::string bytes;
     for (const int value : values)
-        bytes += " " + std::to_string(value) + " \r\n";
+        bytes += number_text(value) + "\r\n";
     return bytes;
 }
 
@@ -177,7 +186,7 @@ TEST_F(PairDeal, TheTitleScreenShowsTitleRulesAndTheList) {
     // Row 7 takes whole numbers up to column 80, the rest goes on to row 8.
     std::string list;
     for (const int value : order)
-        list += " " + std::to_string(value) + " ";
+        list += number_text(value);
     std::size_t fits = 0;
     for (std::size_t at = 0; at < list.size();) {
         const std::size_t next = list.find(' ', list.find_first_not_of(' ', at)) + 1;
@@ -232,7 +241,7 @@ TEST_F(PairDeal, TheBoardShowsEachCardWhereItBelongs) {
                 EXPECT_EQ(board.at(g.top + i, column).background, 2);
             }
         }
-        const std::string number = " " + std::to_string(g.position) + " ";
+        const std::string number = number_text(g.position);
         EXPECT_EQ(row_text(board, g.top + 4, g.left, g.left + static_cast<int>(number.size()) - 1),
                   number);
         EXPECT_EQ(board.at(g.top + 4, g.left + 1).foreground, 7);
