@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -196,18 +197,11 @@ std::uint8_t nearest_xterm_colour(Rgb colour) {
     const int b = nearest_level(colour.blue);
     const int cube_index = 16 + 36 * r + 6 * g + b;
     const int cube_distance = distance(cube_levels[r], cube_levels[g], cube_levels[b]);
-    // The grey ramp: 232 + i is 8 + 10 i on all three channels.
+    // The grey ramp: 232 + i is 8 + 10 i on all three channels; the mean's nearest step.
     const int mean = (colour.red + colour.green + colour.blue) / 3;
-    const int grey = std::clamp((mean - 3) / 10, 0, 23);
-    int best_grey = grey;
-    for (const int candidate : {grey, std::min(grey + 1, 23)}) {
-        const int level = 8 + 10 * candidate;
-        const int best_level = 8 + 10 * best_grey;
-        if (distance(level, level, level) < distance(best_level, best_level, best_level))
-            best_grey = candidate;
-    }
-    const int grey_level = 8 + 10 * best_grey;
-    if (distance(grey_level, grey_level, grey_level) < cube_distance) return 232 + best_grey;
+    const int grey = std::clamp((mean - 8 + 5) / 10, 0, 23);
+    const int grey_level = 8 + 10 * grey;
+    if (distance(grey_level, grey_level, grey_level) < cube_distance) return 232 + grey;
     return static_cast<std::uint8_t>(cube_index);
 }
 
