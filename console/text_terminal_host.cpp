@@ -282,6 +282,8 @@ void TextTerminalHost::wait_key(const ScreenModel& screen) {
         if (take_stop_request()) {
             session_.suspend_and_resume();
             redraw_all(screen);
+        } else if (take_resize()) {
+            redraw_all(screen);
         }
     }
     session_.restore_to(depth);
