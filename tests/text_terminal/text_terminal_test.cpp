@@ -364,6 +364,48 @@ TEST(TextTerminalHost, ManyQuickChangesReachTheTerminalAsLittleMoreThanTheLastPi
     expect_terminal_shows(vt, console::screen().text);
 }
 
+std::atomic<int> pause_step{0};
+
+void pausing_program() {
+    console::set_colour(15, 1);
+    console::clear_screen(); // the terminal's modes are set from here on
+    pause_step = 1;
+    while (pause_step != 2)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    console::print_text("held back", false);
+}
+
+TEST(TextTerminalHost, CtrlSHoldsTheProgramAtItsNextOutputUntilAnyKey) {
+    Pty pty;
+    ASSERT_GE(pty.slave, 0);
+    pause_step = 0;
+    std::atomic<bool> done{false};
+    std::thread program([&] {
+        console::TextTerminalHost host(pty.slave, pty.slave);
+        console::run(host, pausing_program);
+        done = true;
+    });
+    while (pause_step != 1)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const char ctrl_s = 0x13;
+    (void)!write(pty.master, &ctrl_s, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    pause_step = 2;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(done) << "the output, and with it the program, is held";
+    const char key = 'k';
+    (void)!write(pty.master, &key, 1);
+    for (int wait = 0; wait < 200 && !done; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(done) << "any key lets it go on";
+    const char ctrl_q = 0x11; // frees it in any case, so a failure cannot hang the test
+    if (!done) (void)!write(pty.master, &ctrl_q, 1);
+    program.join();
+    VirtualTerminal vt(25, 80);
+    vt.feed(pty.finish());
+    EXPECT_EQ(vt.row_text(1).substr(0, 10), "held back ");
+}
+
 void failing_program() {
     console::set_colour(15, 1);
     console::clear_screen();
