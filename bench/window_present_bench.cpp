@@ -2,6 +2,7 @@
 #include "window_host.h"
 
 #include <SDL.h>
+#include <array>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 
@@ -38,15 +39,23 @@ void full_presentation(benchmark::State& state) {
 }
 BENCHMARK(full_presentation)->Unit(benchmark::kMicrosecond);
 
-// One frame of the trail: a line drawn, one erased, then presented.
+// One frame of the trail: a new line drawn and the oldest of a short trail erased, then
+// presented.
 void two_changed_lines(benchmark::State& state) {
     OffscreenWindow w;
+    struct Line {
+        int x1, y1, x2, y2;
+    };
+    std::array<Line, 16> trail{};
     int step = 0;
     for (auto _ : state) {
-        const int x = step % 300;
-        console::draw_line(w.screen.graphics, 1 + x, 16, 319 - x, 175,
+        const int x = (step * 7) % 300;
+        const Line line{1 + x, 16 + step % 40, 319 - x / 2, 175 - step % 30};
+        console::draw_line(w.screen.graphics, line.x1, line.y1, line.x2, line.y2,
                            static_cast<std::uint8_t>(32 + step % 200));
-        console::draw_line(w.screen.graphics, x, 175, 300 - x, 16, 0);
+        Line& oldest = trail[step % trail.size()];
+        console::draw_line(w.screen.graphics, oldest.x1, oldest.y1, oldest.x2, oldest.y2, 0);
+        oldest = line;
         w.host->present(w.screen);
         ++step;
     }

@@ -25,6 +25,8 @@ class SavedVariable {
     explicit SavedVariable(const char* name) : name_(name) {
         if (const char* value = std::getenv(name)) value_ = value;
     }
+    SavedVariable(const SavedVariable&) = delete;
+    SavedVariable& operator=(const SavedVariable&) = delete;
     ~SavedVariable() {
         if (value_) {
             setenv(name_, value_->c_str(), 1);
