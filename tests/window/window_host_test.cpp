@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -264,6 +265,8 @@ TEST_F(Window, FinishClosesTheWindow) {
 }
 
 TEST(WindowConnect, NoDisplayMeansNoWindowHost) {
+    // A console with a graphics card is a display SDL can reach without X or Wayland.
+    if (std::filesystem::exists("/dev/dri")) GTEST_SKIP() << "a DRM device is a display here";
     const SavedVariable saved[] = {SavedVariable("SDL_VIDEODRIVER"), SavedVariable("DISPLAY"),
                                    SavedVariable("WAYLAND_DISPLAY")};
     unsetenv("SDL_VIDEODRIVER");
