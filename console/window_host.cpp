@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace console {
 namespace {
@@ -59,7 +60,24 @@ std::string key_of(const SDL_Event& event) {
 }
 
 bool is_fallback_driver(const char* driver) {
-    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+                      std::strcmp(driver, "evdev") == 0);
+}
+
+// The drivers to try when the user chose none, in SDL's own order: none that shows nothing,
+// and Wayland only where a compositor's socket can be found, since its probe otherwise
+// complains on standard error.
+std::string display_drivers() {
+    const bool wayland_possible = std::getenv("WAYLAND_DISPLAY") || std::getenv("XDG_RUNTIME_DIR");
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* name = SDL_GetVideoDriver(i);
+        if (!name || is_fallback_driver(name)) continue;
+        if (!wayland_possible && std::strcmp(name, "wayland") == 0) continue;
+        if (!drivers.empty()) drivers += ',';
+        drivers += name;
+    }
+    return drivers;
 }
 
 // The first position from `from` on where the two rows differ, or `width`; eight at a time
@@ -109,10 +127,15 @@ std::unique_ptr<WindowHost> WindowHost::connect() {
     // The window surface straight to the display: cheaper than a texture for a picture that
     // changes in a few lines at a time.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return nullptr;
     // SDL falls back on a driver that shows nothing when no display answers; that counts as
     // no display unless the user asked for it.
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (!(chosen && *chosen)) {
+        const std::string drivers = display_drivers();
+        if (drivers.empty()) return nullptr;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return nullptr;
     if (is_fallback_driver(SDL_GetCurrentVideoDriver()) && !(chosen && *chosen)) {
         SDL_Quit();
         return nullptr;
