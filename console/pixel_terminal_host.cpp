@@ -157,22 +157,10 @@ bool PixelTerminalHost::has_keyboard() const {
 }
 
 void PixelTerminalHost::wait_key(const ScreenModel&) {
-    if (!session_.input_is_terminal() || lost_) return;
-    // Keys typed while the picture ran must not answer a prompt not yet read.
-    tcflush(session_.input_fd(), TCIFLUSH);
-    const std::size_t depth = session_.depth();
-    session_.change_modes([](termios& modes) {
-        modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-        modes.c_cc[VMIN] = 1;
-        modes.c_cc[VTIME] = 0;
-    });
-    while (pending_termination() == 0) {
-        char bytes[32];
-        const ssize_t count = ::read(session_.input_fd(), bytes, sizeof bytes);
-        if (count >= 0 || errno != EINTR) break;
+    if (lost_) return;
+    session_.wait_for_key([this] {
         if (take_stop_request()) session_.suspend_and_resume();
-    }
-    session_.restore_to(depth);
+    });
 }
 
 void PixelTerminalHost::report(const ScreenModel&, std::string_view text) {

@@ -81,6 +81,24 @@ void TerminalSession::suspend_and_resume() {
         apply(change);
 }
 
+void TerminalSession::wait_for_key(const std::function<void()>& interrupted) {
+    if (!input_is_terminal_) return;
+    tcflush(in_fd_, TCIFLUSH);
+    const std::size_t before = depth();
+    change_modes([](termios& modes) {
+        modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+        modes.c_cc[VMIN] = 1;
+        modes.c_cc[VTIME] = 0;
+    });
+    while (pending_termination() == 0) {
+        char bytes[32];
+        const ssize_t count = ::read(in_fd_, bytes, sizeof bytes);
+        if (count >= 0 || errno != EINTR) break;
+        interrupted();
+    }
+    restore_to(before);
+}
+
 std::pair<int, int> TerminalSession::size() const {
     winsize size{};
     if (ioctl(out_fd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {

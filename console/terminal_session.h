@@ -44,6 +44,11 @@ class TerminalSession {
     // continuing every change made again in its original order. The caller redraws.
     void suspend_and_resume();
 
+    // Waits for one key with line buffering and echo off, the modes restored after. Keys typed
+    // before are dropped, so none answers a prompt not yet shown. Returns at once when a
+    // terminating signal is recorded; `interrupted` runs after any other signal cut the wait.
+    void wait_for_key(const std::function<void()>& interrupted);
+
     // Rows and columns of the output terminal; 25 x 80 when it cannot tell.
     std::pair<int, int> size() const;
 

@@ -266,27 +266,14 @@ bool TextTerminalHost::has_keyboard() const {
 }
 
 void TextTerminalHost::wait_key(const ScreenModel& screen) {
-    if (!session_.input_is_terminal()) return;
-    // Keys typed while the board was drawn must not answer a prompt not yet seen.
-    tcflush(session_.input_fd(), TCIFLUSH);
-    const std::size_t depth = session_.depth();
-    session_.change_modes([](termios& modes) {
-        modes.c_lflag &= ~static_cast<tcflag_t>(ICANON);
-        modes.c_cc[VMIN] = 1;
-        modes.c_cc[VTIME] = 0;
-    });
-    while (pending_termination() == 0) {
-        char bytes[32];
-        const ssize_t count = ::read(session_.input_fd(), bytes, sizeof bytes);
-        if (count >= 0 || errno != EINTR) break;
+    session_.wait_for_key([this, &screen] {
         if (take_stop_request()) {
             session_.suspend_and_resume();
             redraw_all(screen);
         } else if (take_resize()) {
             redraw_all(screen);
         }
-    }
-    session_.restore_to(depth);
+    });
 }
 
 void TextTerminalHost::report(const ScreenModel& screen, std::string_view text) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cp437.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -50,7 +52,7 @@ class VirtualTerminal {
     std::string row_text(int row) const {
         std::string out;
         for (int column = 1; column <= columns_; ++column)
-            append_utf8(out, at(row, column).ch);
+            console::append_utf8(out, at(row, column).ch);
         return out;
     }
 
@@ -59,24 +61,6 @@ class VirtualTerminal {
 
     std::size_t index(int row, int column) const {
         return static_cast<std::size_t>((row - 1) * columns_ + (column - 1));
-    }
-
-    static void append_utf8(std::string& out, char32_t c) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
     }
 
     void feed_byte(unsigned char b) {
