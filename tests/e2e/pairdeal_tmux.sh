@@ -7,22 +7,7 @@
 set -u
 pairdeal=${1:?usage: pairdeal_tmux.sh PATH_TO_PAIRDEAL}
 case $pairdeal in /*) ;; *) pairdeal=$(pwd)/$pairdeal ;; esac
-command -v tmux >/dev/null 2>&1 || { echo "tmux not found: skipped"; exit 77; }
-unset LC_ALL LC_CTYPE
-
-work=$(mktemp -d)
-socket="pairdeal-e2e-$$"
-cleanup() {
-    tmux -L "$socket" kill-server >/dev/null 2>&1
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() {
-    echo "FAIL ($1): $2"
-    failures=$((failures + 1))
-}
+. "$(dirname "$0")/tmux_harness.sh"
 
 # board LAYOUT_FILE ROWS COLUMNS BLOCK: the board that the deal in LAYOUT_FILE gives, cut to
 # ROWS x COLUMNS, trailing blanks trimmed, the full block written as BLOCK.

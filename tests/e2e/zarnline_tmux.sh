@@ -5,24 +5,9 @@
 # linux). Usage: zarnline_tmux.sh PATH_TO_ZARNLINE. Exit 77 (skipped) without tmux.
 set -u
 zarnline=${1:?usage: zarnline_tmux.sh PATH_TO_ZARNLINE}
-command -v tmux >/dev/null 2>&1 || { echo "tmux not found: skipped"; exit 77; }
+. "$(dirname "$0")/tmux_harness.sh"
 unset DISPLAY WAYLAND_DISPLAY
 export LANG=C.UTF-8
-unset LC_ALL LC_CTYPE
-
-work=$(mktemp -d)
-socket="zarn-e2e-$$"
-cleanup() {
-    tmux -L "$socket" kill-server >/dev/null 2>&1
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() {
-    echo "FAIL ($1): $2"
-    failures=$((failures + 1))
-}
 
 slogans='Online Since 1982|FREE Internet E-Mail|Online Games!|A FREE BBS!|Gabblenox|4 hi speed lines|@|\([0-9]{3}\) [0-9]{3}-[0-9]{4}'
 

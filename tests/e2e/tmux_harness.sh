@@ -1,0 +1,18 @@
+# Sourced by the end-to-end scripts: a private tmux server and work folder, both removed on
+# exit, and a failure counter. Skips the whole script (exit 77) when tmux is missing.
+command -v tmux >/dev/null 2>&1 || { echo "tmux not found: skipped"; exit 77; }
+unset LC_ALL LC_CTYPE
+
+work=$(mktemp -d)
+socket="e2e-$(basename "$0" .sh)-$$"
+cleanup() {
+    tmux -L "$socket" kill-server >/dev/null 2>&1
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+    echo "FAIL ($1): $2"
+    failures=$((failures + 1))
+}
