@@ -415,6 +415,8 @@ void WindowHost::pace_frame(const ScreenModel& screen, int frames_per_second) {
 }
 
 std::string WindowHost::poll_key() {
+    // Ctrl+Z in the terminal it was started from stops it, as it would any program there.
+    if (take_stop_request()) stop_process();
     if (!window_) return {};
     // Asking the display for events costs a round of system calls; more often than it
     // refreshes would find nothing new to show a key's effect on.
