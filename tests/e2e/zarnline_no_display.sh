@@ -1,0 +1,19 @@
+#!/bin/sh
+# zarnline where nothing can show the graphics screen (no display, output not a terminal): the
+# report alone on standard output, nothing on standard error, status 1.
+# Usage: zarnline_no_display.sh PATH_TO_ZARNLINE. Exit 77 (skipped) where a graphics card
+# could give SDL a display of its own.
+set -u
+zarnline=${1:?usage: zarnline_no_display.sh PATH_TO_ZARNLINE}
+ls /dev/dri/card* >/dev/null 2>&1 && { echo "a graphics card is present: skipped"; exit 77; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$zarnline" </dev/null >"$work/out" 2>"$work/err"
+status=$?
+printf '\nIllegal function call in open_graphics_screen\n' >"$work/want"
+failures=0
+[ "$status" = 1 ] || { echo "FAIL: exit status $status, not 1"; failures=1; }
+cmp -s "$work/out" "$work/want" || { echo "FAIL: standard output:"; cat "$work/out"; failures=1; }
+[ -s "$work/err" ] && { echo "FAIL: standard error:"; cat "$work/err"; failures=1; }
+exit $failures
