@@ -52,9 +52,9 @@ test)
     install_missing
     build build -DZARN_WERROR=ON -DZARN_SANITIZE=OFF
     ctest --test-dir "$here/build" --output-on-failure -j "$jobs"
+    "$here/tests/fuzz/run.sh"
     build build-sanitize -DZARN_WERROR=ON -DZARN_SANITIZE=ON
     ctest --test-dir "$here/build-sanitize" --output-on-failure -j "$jobs"
-    if [ -x "$here/tests/fuzz/run.sh" ]; then "$here/tests/fuzz/run.sh"; fi
     ;;
 *)
     echo "usage: $0 run zarnline|pairDeal | $0 test" >&2
