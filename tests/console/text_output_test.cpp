@@ -17,6 +17,11 @@ struct CursorCase {
     int first_row, first_column; // where the first character lands
 };
 
+// Test names and failure messages show the case's name, not its bytes in memory.
+void PrintTo(const CursorCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class CursorRules : public testing::TestWithParam<CursorCase> {};
 
 TEST_P(CursorRules, TextLandsWhereTheRulesSay) {

@@ -23,6 +23,11 @@ struct Case {
     KeyDecoder::Status after = KeyDecoder::Status::idle;
 };
 
+// Test names and failure messages show the case's name, not its bytes in memory.
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class KeyTable : public testing::TestWithParam<Case> {};
 
 TEST_P(KeyTable, GivesEachKeyWhole) {
