@@ -62,12 +62,7 @@ stty -g >after
 exec sleep 600
 SCRIPT
     tmux -L "$socket" -f /dev/null new-session -d -s "$name" -x "$columns" -y "$rows" "sh $dir/run.sh"
-    tries=0
-    while [ ! -s "$dir/after" ] && [ $tries -lt 100 ]; do
-        sleep 0.1
-        tries=$((tries + 1))
-    done
-    if [ ! -s "$dir/after" ]; then
+    if ! ended "$dir/after" 100; then
         fail "$name" "pairDeal did not end"
         return
     fi
@@ -131,12 +126,7 @@ printf '%s\n' "$screen" | grep -q 'Path/File access error in open_output_file' |
     fail readonly "no report on the screen"
 printf '%s\n' "$screen" | grep -q 'pairDeal 93.0722' || fail readonly "no title above the report"
 tmux -L "$socket" send-keys -t readonly x
-tries=0
-while [ ! -s "$dir/after" ] && [ $tries -lt 50 ]; do
-    sleep 0.1
-    tries=$((tries + 1))
-done
-if [ ! -s "$dir/after" ]; then
+if ! ended "$dir/after" 50; then
     fail readonly "a key did not end the program"
 else
     status=$(cat "$dir/status")

@@ -16,3 +16,14 @@ fail() {
     echo "FAIL ($1): $2"
     failures=$((failures + 1))
 }
+
+# ended FILE TENTHS: whether FILE has content within TENTHS tenths of a second. Each run script
+# writes `stty -g` to its "after" file once the program is done, so this tells that it ended.
+ended() {
+    tries=0
+    while [ ! -s "$1" ] && [ $tries -lt "$2" ]; do
+        sleep 0.1
+        tries=$((tries + 1))
+    done
+    [ -s "$1" ]
+}

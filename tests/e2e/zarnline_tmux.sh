@@ -81,12 +81,7 @@ SCRIPT
         program=$(ps -o pid= --ppid "$shell" | tr -d ' ')
         kill "-$signal" "$program"
     fi
-    tries=0
-    while [ ! -s "$dir/after" ] && [ $tries -lt 50 ]; do
-        sleep 0.1
-        tries=$((tries + 1))
-    done
-    if [ ! -s "$dir/after" ]; then
+    if ! ended "$dir/after" 50; then
         fail "$name" "${signal:-a key} did not end the program"
     else
         status=$(cat "$dir/status")
