@@ -1,8 +1,8 @@
 // Frames per second of the animation on the headless host: the work of the frame itself,
 // with no presentation and no pacing.
-#include "console.h"
-#include "headless_host.h"
-#include "trail.h"
+#include "console/console.h"
+#include "console/hosts/headless/headless_host.h"
+#include "zarnline/trail.h"
 
 #include <benchmark/benchmark.h>
 

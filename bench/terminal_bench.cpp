@@ -1,10 +1,10 @@
 // The animation drawn into terminal cells, as the pixel terminal host draws it: 100 frames and
 // 30 presentations make one second of animation. Reports the bytes a terminal receives per
 // second of animation and the share of one core the drawing takes (output discarded).
-#include "console.h"
-#include "pixel_presenter.h"
-#include "trail.h"
-#include "vga_palette.h"
+#include "console/console.h"
+#include "console/hosts/pixel/pixel_presenter.h"
+#include "console/model/vga_palette.h"
+#include "zarnline/trail.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>

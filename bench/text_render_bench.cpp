@@ -1,8 +1,8 @@
 // What the text presenter writes for pairDeal's board: the whole board once, one card turned
 // over, and nothing changed; bytes per draw alongside the time.
-#include "deal.h"
-#include "headless_host.h"
-#include "text_terminal_host.h"
+#include "console/hosts/headless/headless_host.h"
+#include "console/hosts/text/text_terminal_host.h"
+#include "pairdeal/deal.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
-#include "draw_line.h"
-#include "window_host.h"
+#include "console/hosts/window/window_host.h"
+#include "console/model/draw_line.h"
 
 #include <SDL.h>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "console.h"
-#include "errors.h"
+#include "console/console.h"
+#include "console/errors.h"
 
 #include <array>
 #include <compare>

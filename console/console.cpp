@@ -1,10 +1,10 @@
-#include "console.h"
+#include "console/console.h"
 
-#include "draw_line.h"
-#include "file_channels.h"
-#include "random_source.h"
-#include "signals.h"
-#include "text_output.h"
+#include "console/model/draw_line.h"
+#include "console/model/text_output.h"
+#include "console/system/file_channels.h"
+#include "console/system/random_source.h"
+#include "console/system/signals.h"
 
 #include <chrono>
 #include <csignal>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "errors.h"
-#include "host.h"
-#include "screen_model.h"
+#include "console/errors.h"
+#include "console/host.h"
+#include "console/model/screen_model.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "errors.h"
+#include "console/errors.h"
 
 #include <cerrno>
 

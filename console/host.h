@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screen_model.h"
+#include "console/model/screen_model.h"
 
 #include <string>
 #include <string_view>

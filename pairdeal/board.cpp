@@ -1,8 +1,8 @@
-#include "board.h"
+#include "pairdeal/board.h"
 
-#include "console.h"
-#include "deal.h"
-#include "picture_table.h"
+#include "console/console.h"
+#include "pairdeal/deal.h"
+#include "pairdeal/picture_table.h"
 
 namespace pairdeal {
 

@@ -1,8 +1,8 @@
-#include "deal.h"
+#include "pairdeal/deal.h"
 
-#include "board.h"
-#include "console.h"
-#include "picture_table.h"
+#include "console/console.h"
+#include "pairdeal/board.h"
+#include "pairdeal/picture_table.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "console.h"
-#include "deal.h"
-#include "text_terminal_host.h"
+#include "console/console.h"
+#include "console/hosts/text/text_terminal_host.h"
+#include "pairdeal/deal.h"
 
 int main() {
     console::TextTerminalHost host;

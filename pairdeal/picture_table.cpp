@@ -1,4 +1,4 @@
-#include "picture_table.h"
+#include "pairdeal/picture_table.h"
 
 #include <array>
 #include <string_view>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "checked.h"
+#include "console/checked.h"
 
 #include <string>
 

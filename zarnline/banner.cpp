@@ -1,6 +1,6 @@
-#include "banner.h"
+#include "zarnline/banner.h"
 
-#include "console.h"
+#include "console/console.h"
 
 namespace zarnline {
 namespace {

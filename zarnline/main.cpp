@@ -1,8 +1,8 @@
-#include "console.h"
-#include "pixel_terminal_host.h"
-#include "text_terminal_host.h"
-#include "trail.h"
-#include "window_host.h"
+#include "console/console.h"
+#include "console/hosts/pixel/pixel_terminal_host.h"
+#include "console/hosts/text/text_terminal_host.h"
+#include "console/hosts/window/window_host.h"
+#include "zarnline/trail.h"
 
 // A window where there is a display; the terminal where there is none; and where neither
 // can show the graphics screen, the run reports it.

@@ -1,7 +1,7 @@
-#include "trail.h"
+#include "zarnline/trail.h"
 
-#include "banner.h"
-#include "console.h"
+#include "console/console.h"
+#include "zarnline/banner.h"
 
 #include <array>
 

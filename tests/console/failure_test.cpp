@@ -1,5 +1,5 @@
-#include "run_program.h"
-#include "signals.h"
+#include "console/system/signals.h"
+#include "tests/support/run_program.h"
 
 #include <csignal>
 #include <filesystem>

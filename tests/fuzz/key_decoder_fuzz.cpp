@@ -1,6 +1,6 @@
 // Whatever bytes arrive, every byte ends up in exactly one key, in order, and no key is empty
 // or longer than the decoder's limit.
-#include "key_decoder.h"
+#include "console/terminal/key_decoder.h"
 
 #include <cstddef>
 #include <cstdint>

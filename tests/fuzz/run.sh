@@ -13,7 +13,7 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$cxx" -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-    -I"$root/console" "$here/key_decoder_fuzz.cpp" "$root/console/key_decoder.cpp" \
+    -I"$root" "$here/key_decoder_fuzz.cpp" "$root/console/terminal/key_decoder.cpp" \
     -o "$work/key_decoder_fuzz"
 mkdir -p "$work/corpus"
 printf '\033[1;5C' >"$work/corpus/csi"

@@ -1,9 +1,9 @@
-#include "board.h"
-#include "checked.h"
-#include "deal.h"
-#include "picture_table.h"
-#include "run_program.h"
-#include "signals.h"
+#include "console/checked.h"
+#include "console/system/signals.h"
+#include "pairdeal/board.h"
+#include "pairdeal/deal.h"
+#include "pairdeal/picture_table.h"
+#include "tests/support/run_program.h"
 
 #include <algorithm>
 #include <csignal>

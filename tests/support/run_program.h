@@ -1,7 +1,7 @@
 #pragma once
 
-#include "console.h"
-#include "headless_host.h"
+#include "console/console.h"
+#include "console/hosts/headless/headless_host.h"
 
 #include <functional>
 #include <utility>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cp437.h"
+#include "console/model/cp437.h"
 
 #include <cstdint>
 #include <string>

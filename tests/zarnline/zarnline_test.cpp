@@ -1,9 +1,9 @@
-#include "banner.h"
-#include "draw_line.h"
-#include "font.h"
-#include "random_source.h"
-#include "run_program.h"
-#include "trail.h"
+#include "console/model/draw_line.h"
+#include "console/model/font.h"
+#include "console/system/random_source.h"
+#include "tests/support/run_program.h"
+#include "zarnline/banner.h"
+#include "zarnline/trail.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,0 +1,474 @@
+#include "console/hosts/pixel/pixel_presenter.h"
+
+#include "console/model/cp437.h"
+#include "console/model/font.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+
+namespace console {
+namespace {
+
+bool names_utf8(const char* value) {
+    std::string lower;
+    for (const char* c = value; *c; ++c)
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+    return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
+}
+
+// A text cell of the graphics screen read back: which glyph it shows, in which colour.
+struct TextCellRead {
+    int code = -1; // -1: not a glyph in one colour
+    std::uint8_t colour = 0;
+};
+
+// Glyph bit patterns to codes, printable ASCII first so that a shape shared by several codes
+// reads as the plain character.
+const std::unordered_map<std::uint64_t, std::uint8_t>& glyph_codes() {
+    static const auto table = [] {
+        std::unordered_map<std::uint64_t, std::uint8_t> codes;
+        const auto add = [&](int code) {
+            const Glyph& rows = glyph(static_cast<std::uint8_t>(code));
+            std::uint64_t mask = 0;
+            for (const std::uint8_t row : rows)
+                mask = (mask << 8) | row;
+            codes.emplace(mask, static_cast<std::uint8_t>(code));
+        };
+        for (int code = 32; code < 127; ++code)
+            add(code);
+        for (int code = 128; code < 256; ++code)
+            add(code);
+        return codes;
+    }();
+    return table;
+}
+
+TextCellRead read_text_cell(const GraphicsScreen& screen, int column, int row) {
+    std::uint64_t mask = 0;
+    int colour = -1;
+    for (int y = row * glyph_size; y < (row + 1) * glyph_size; ++y) {
+        for (int x = column * glyph_size; x < (column + 1) * glyph_size; ++x) {
+            const std::uint8_t pixel = screen.at(x, y);
+            mask <<= 1;
+            if (pixel == 0) continue;
+            if (colour >= 0 && pixel != colour) return {};
+            colour = pixel;
+            mask |= 1;
+        }
+    }
+    if (mask == 0) return {' ', 0};
+    const auto& codes = glyph_codes();
+    const auto found = codes.find(mask);
+    if (found == codes.end()) return {};
+    return {found->second, static_cast<std::uint8_t>(colour)};
+}
+
+// The most frequent non-zero palette index in a rectangle of pixels; 0 when all are black.
+// Few colours meet in one cell, so a short list beats a 256-entry histogram.
+std::uint8_t main_colour(const GraphicsScreen& screen, int x0, int x1, int y0, int y1) {
+    std::array<std::uint8_t, 8> index{};
+    std::array<int, 8> count{};
+    int used = 0;
+    for (int y = y0; y < y1; ++y) {
+        const std::uint8_t* row = &screen.pixels[static_cast<std::size_t>(y * graphics_width)];
+        for (int x = x0; x < x1; ++x) {
+            const std::uint8_t pixel = row[x];
+            if (pixel == 0) continue;
+            int i = 0;
+            while (i < used && index[static_cast<std::size_t>(i)] != pixel)
+                ++i;
+            if (i == used) {
+                if (used == static_cast<int>(index.size())) continue;
+                index[static_cast<std::size_t>(used++)] = pixel;
+            }
+            ++count[static_cast<std::size_t>(i)];
+        }
+    }
+    int best = -1;
+    for (int i = 0; i < used; ++i) {
+        if (best < 0 || count[static_cast<std::size_t>(i)] > count[static_cast<std::size_t>(best)])
+            best = i;
+    }
+    return best < 0 ? 0 : index[static_cast<std::size_t>(best)];
+}
+
+bool any_lit(const GraphicsScreen& screen, int x0, int x1, int y0, int y1) {
+    for (int y = y0; y < y1; ++y) {
+        const std::uint8_t* row = &screen.pixels[static_cast<std::size_t>(y * graphics_width)];
+        for (int x = x0; x < x1; ++x) {
+            if (row[x] != 0) return true;
+        }
+    }
+    return false;
+}
+
+// The pixels [start, end) that part `part` of `parts` covers along a side of `length`; never
+// empty, so a picture larger than the screen still shows every pixel.
+std::pair<int, int> span(int part, int parts, int length) {
+    const int start = part * length / parts;
+    const int end = (part + 1) * length / parts;
+    return {start, std::max(end, start + 1)};
+}
+
+// Braille dot bits by (column, row) inside the 2 x 4 cell.
+constexpr std::uint8_t braille_bit[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
+
+void write_text(CellGrid& grid, int column, int row, std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const int x = column + static_cast<int>(i);
+        if (x < 0 || x >= grid.columns || row < 0 || row >= grid.rows) continue;
+        grid.at(x, row).character = static_cast<unsigned char>(text[i]);
+        grid.at(x, row).foreground = xterm_index_flag | 7;
+    }
+}
+
+void append_number(std::string& out, int value) {
+    char digits[12];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    while (n > 0)
+        out += digits[--n];
+}
+
+void append_colour(std::string& out, bool foreground, TerminalColour colour) {
+    out += foreground ? "38;" : "48;";
+    if (colour & xterm_index_flag) {
+        out += "5;";
+        append_number(out, static_cast<int>(colour & 0xFF));
+    } else {
+        out += "2;";
+        append_number(out, static_cast<int>((colour >> 16) & 0xFF));
+        out += ';';
+        append_number(out, static_cast<int>((colour >> 8) & 0xFF));
+        out += ';';
+        append_number(out, static_cast<int>(colour & 0xFF));
+    }
+}
+
+} // namespace
+
+PixelStyle choose_style(const char* lc_all, const char* lc_ctype, const char* lang,
+                        const char* term) {
+    // The first of LC_ALL, LC_CTYPE, LANG that is set and not empty decides the character set.
+    const char* locale = nullptr;
+    for (const char* value : {lc_all, lc_ctype, lang}) {
+        if (value && *value) {
+            locale = value;
+            break;
+        }
+    }
+    const bool utf8 = locale && names_utf8(locale);
+    const bool linux_console = term && std::string_view(term) == "linux";
+    if (!utf8) return PixelStyle::solid;
+    return linux_console ? PixelStyle::half_blocks : PixelStyle::braille;
+}
+
+ColourDepth choose_depth(const char* colorterm) {
+    if (colorterm) {
+        const std::string_view value(colorterm);
+        if (value == "truecolor" || value == "24bit") return ColourDepth::truecolor;
+    }
+    return ColourDepth::xterm256;
+}
+
+std::uint8_t nearest_xterm_colour(Rgb colour) {
+    constexpr int cube_levels[6] = {0, 95, 135, 175, 215, 255};
+    const auto nearest_level = [&](int value) {
+        int best = 0;
+        for (int i = 1; i < 6; ++i) {
+            if (std::abs(cube_levels[i] - value) < std::abs(cube_levels[best] - value)) best = i;
+        }
+        return best;
+    };
+    const auto distance = [&](int r, int g, int b) {
+        const int dr = r - colour.red, dg = g - colour.green, db = b - colour.blue;
+        return dr * dr + dg * dg + db * db;
+    };
+    const int r = nearest_level(colour.red);
+    const int g = nearest_level(colour.green);
+    const int b = nearest_level(colour.blue);
+    const int cube_index = 16 + 36 * r + 6 * g + b;
+    const int cube_distance = distance(cube_levels[r], cube_levels[g], cube_levels[b]);
+    // The grey ramp: 232 + i is 8 + 10 i on all three channels; the mean's nearest step.
+    const int mean = (colour.red + colour.green + colour.blue) / 3;
+    const int grey = std::clamp((mean - 8 + 5) / 10, 0, 23);
+    const int grey_level = 8 + 10 * grey;
+    if (distance(grey_level, grey_level, grey_level) < cube_distance) return 232 + grey;
+    return static_cast<std::uint8_t>(cube_index);
+}
+
+PictureArea fit_picture(int columns, int rows) {
+    // Width : height of the picture, in cell units: 4/3 of the look over 1/2 of a cell's shape.
+    int width = std::min(columns, (rows * 8 + 1) / 3);
+    int height = std::min(rows, (width * 3 + 4) / 8);
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    return {(columns - width) / 2, (rows - height) / 2, width, height};
+}
+
+PixelPresenter::PixelPresenter(PixelStyle style, ColourDepth depth, const RgbPalette& palette)
+    : style_(style) {
+    for (int i = 0; i < 256; ++i) {
+        const Rgb rgb = palette[static_cast<std::size_t>(i)];
+        colours_[i] =
+            depth == ColourDepth::truecolor
+                ? (TerminalColour{rgb.red} << 16) | (TerminalColour{rgb.green} << 8) | rgb.blue
+                : xterm_index_flag | nearest_xterm_colour(rgb);
+    }
+}
+
+CellGrid too_small_notice(int columns, int rows) {
+    CellGrid grid(std::max(columns, 0), std::max(rows, 0));
+    // Palette entries every colour terminal has, whatever its depth.
+    for (Cell& cell : grid.cells) {
+        cell.foreground = xterm_index_flag | 16;
+        cell.background = xterm_index_flag | 16;
+    }
+    const std::string first = "Terminal too small";
+    std::string second = "needs ";
+    append_number(second, min_columns);
+    second += " x ";
+    append_number(second, min_rows);
+    const int row = rows >= 2 ? rows / 2 - 1 : 0;
+    write_text(grid, (columns - static_cast<int>(first.size())) / 2, row, first);
+    write_text(grid, (columns - static_cast<int>(second.size())) / 2, row + 1, second);
+    return grid;
+}
+
+CellGrid PixelPresenter::render(const GraphicsScreen& screen, int columns, int rows,
+                                const Previous* previous) const {
+    if (columns < min_columns || rows < min_rows) return too_small_notice(columns, rows);
+    CellGrid grid(columns, rows);
+    const TerminalColour black = colours_[0];
+    for (Cell& cell : grid.cells) {
+        cell.background = black;
+        cell.foreground = black;
+    }
+    const PictureArea area = fit_picture(columns, rows);
+    const bool braille = style_ == PixelStyle::braille;
+    const int across = braille ? 2 * area.columns : area.columns;
+    const int down = braille                             ? 4 * area.rows
+                     : style_ == PixelStyle::half_blocks ? 2 * area.rows
+                                                         : area.rows;
+
+    // Where fewer dots than pixels stand for the screen, glyphs blur into noise: such text rows
+    // are read back from the pixels and shown as characters instead.
+    const GraphicsScreen* source = &screen;
+    GraphicsScreen masked;
+    struct Run {
+        int row, first, last;
+        std::array<TextCellRead, graphics_columns> cells;
+    };
+    std::vector<Run> runs;
+    if (across < graphics_width || down < graphics_height) {
+        for (int row = 0; row < text_rows; ++row) {
+            std::array<TextCellRead, graphics_columns> read;
+            int letters = 0;
+            for (int column = 0; column < graphics_columns; ++column) {
+                read[static_cast<std::size_t>(column)] = read_text_cell(screen, column, row);
+                if (std::isalnum(read[static_cast<std::size_t>(column)].code)) ++letters;
+            }
+            // A few letters tell a text row from lines that happen to look like "-" or "/".
+            if (letters < 3) continue;
+            int column = 0;
+            while (column < graphics_columns) {
+                while (column < graphics_columns &&
+                       read[static_cast<std::size_t>(column)].code <= ' ')
+                    ++column;
+                if (column == graphics_columns) break;
+                Run run{row, column, column, read};
+                while (column < graphics_columns &&
+                       read[static_cast<std::size_t>(column)].code >= 0) {
+                    if (read[static_cast<std::size_t>(column)].code != ' ') run.last = column;
+                    ++column;
+                }
+                runs.push_back(run);
+            }
+        }
+        if (!runs.empty()) {
+            masked = screen;
+            for (const Run& run : runs) {
+                for (int y = run.row * glyph_size; y < (run.row + 1) * glyph_size; ++y) {
+                    std::memset(&masked.at(run.first * glyph_size, y), 0,
+                                static_cast<std::size_t>((run.last - run.first + 1) * glyph_size));
+                }
+            }
+            source = &masked;
+        }
+    }
+
+    for (const Run& run : runs)
+        grid.character_rows |= 1u << run.row;
+
+    // Which 8 x 8 blocks of the screen differ from the previous one. A text row that is or was
+    // drawn as characters counts as changed whole when any of it changed: its characters are
+    // placed by the whole row's text, not cell by cell.
+    std::array<std::array<bool, graphics_columns>, text_rows> changed{};
+    const bool incremental = previous && previous->cells.columns == columns &&
+                             previous->cells.rows == rows &&
+                             previous->cells.cells.size() == grid.cells.size();
+    if (incremental) {
+        for (int block_row = 0; block_row < text_rows; ++block_row) {
+            bool any = false;
+            for (int block = 0; block < graphics_columns; ++block) {
+                bool differs = false;
+                for (int y = block_row * glyph_size; y < (block_row + 1) * glyph_size && !differs;
+                     ++y) {
+                    differs = std::memcmp(&screen.pixels[static_cast<std::size_t>(
+                                              y * graphics_width + block * glyph_size)],
+                                          &previous->screen.pixels[static_cast<std::size_t>(
+                                              y * graphics_width + block * glyph_size)],
+                                          glyph_size) != 0;
+                }
+                changed[static_cast<std::size_t>(block_row)][static_cast<std::size_t>(block)] =
+                    differs;
+                any = any || differs;
+            }
+            const std::uint32_t bit = 1u << block_row;
+            if (any && ((grid.character_rows | previous->cells.character_rows) & bit))
+                changed[static_cast<std::size_t>(block_row)].fill(true);
+        }
+    }
+    const auto unchanged = [&](int x0, int x1, int y0, int y1) {
+        for (int block_row = y0 / glyph_size; block_row <= (y1 - 1) / glyph_size; ++block_row) {
+            for (int block = x0 / glyph_size; block <= (x1 - 1) / glyph_size; ++block) {
+                if (changed[static_cast<std::size_t>(block_row)][static_cast<std::size_t>(block)])
+                    return false;
+            }
+        }
+        return true;
+    };
+
+    for (int row = 0; row < area.rows; ++row) {
+        for (int column = 0; column < area.columns; ++column) {
+            Cell& cell = grid.at(area.column + column, area.row + row);
+            if (incremental) {
+                const auto [x0, x1] = span(column, area.columns, graphics_width);
+                const auto [y0, y1] = span(row, area.rows, graphics_height);
+                if (unchanged(x0, x1, y0, y1)) {
+                    cell = previous->cells.at(area.column + column, area.row + row);
+                    continue;
+                }
+            }
+            if (braille) {
+                const auto [x0, x1] = span(column, area.columns, graphics_width);
+                const auto [y0, y1] = span(row, area.rows, graphics_height);
+                const std::uint8_t colour = main_colour(*source, x0, x1, y0, y1);
+                if (colour == 0) continue;
+                std::uint8_t dots = 0;
+                for (int dy = 0; dy < 4; ++dy) {
+                    const auto [dy0, dy1] = span(row * 4 + dy, down, graphics_height);
+                    for (int dx = 0; dx < 2; ++dx) {
+                        const auto [dx0, dx1] = span(column * 2 + dx, across, graphics_width);
+                        if (any_lit(*source, dx0, dx1, dy0, dy1)) dots |= braille_bit[dy][dx];
+                    }
+                }
+                cell.character = U'\u2800' + dots;
+                cell.foreground = colours_[colour];
+            } else if (style_ == PixelStyle::half_blocks) {
+                const auto [x0, x1] = span(column, area.columns, graphics_width);
+                const auto [t0, t1] = span(row * 2, down, graphics_height);
+                const auto [b0, b1] = span(row * 2 + 1, down, graphics_height);
+                const std::uint8_t top = main_colour(*source, x0, x1, t0, t1);
+                const std::uint8_t bottom = main_colour(*source, x0, x1, b0, b1);
+                cell.background = colours_[bottom];
+                if (top != bottom) {
+                    cell.character = U'\u2580';
+                    cell.foreground = colours_[top];
+                } else {
+                    cell.foreground = black;
+                }
+            } else {
+                const auto [x0, x1] = span(column, area.columns, graphics_width);
+                const auto [y0, y1] = span(row, area.rows, graphics_height);
+                cell.background = colours_[main_colour(*source, x0, x1, y0, y1)];
+            }
+        }
+    }
+
+    // Each run of text as characters side by side, centred where it stood.
+    for (const Run& run : runs) {
+        const int length = run.last - run.first + 1;
+        if (length > area.columns) continue;
+        const int centre_x = (run.first + run.last + 1) * glyph_size / 2;
+        const int centre = centre_x * area.columns / graphics_width;
+        const int start = std::clamp(centre - length / 2, 0, area.columns - length);
+        const int row = ((run.row * glyph_size + glyph_size / 2) * area.rows) / graphics_height;
+        for (int i = 0; i < length; ++i) {
+            const TextCellRead& read = run.cells[static_cast<std::size_t>(run.first + i)];
+            Cell& cell = grid.at(area.column + start + i, area.row + row);
+            cell.background = black;
+            if (read.code == ' ') {
+                cell.character = U' ';
+                cell.foreground = black;
+            } else {
+                const char32_t character = cp437_to_unicode(static_cast<std::uint8_t>(read.code));
+                // Where only ASCII may be written, other characters keep their pixels' place.
+                cell.character = style_ == PixelStyle::solid && character > U'~' ? U'?' : character;
+                cell.foreground = colours_[read.colour];
+            }
+        }
+    }
+    return grid;
+}
+
+std::string encode_changes(const CellGrid* previous, const CellGrid& next) {
+    const bool full =
+        previous == nullptr || previous->columns != next.columns || previous->rows != next.rows;
+    std::string out;
+    int cursor_row = -1;
+    int cursor_column = -1;
+    bool foreground_known = false;
+    bool background_known = false;
+    TerminalColour foreground = 0;
+    TerminalColour background = 0;
+    for (int row = 0; row < next.rows; ++row) {
+        for (int column = 0; column < next.columns; ++column) {
+            const Cell& cell = next.at(column, row);
+            if (!full && previous->at(column, row) == cell) continue;
+            if (out.empty()) out = "\x1b[?2026h";
+            if (cursor_row != row || cursor_column > column || cursor_column < 0) {
+                out += "\x1b[";
+                append_number(out, row + 1);
+                out += ';';
+                append_number(out, column + 1);
+                out += 'H';
+            } else if (cursor_column < column) {
+                out += "\x1b[";
+                if (column - cursor_column > 1) append_number(out, column - cursor_column);
+                out += 'C';
+            }
+            const bool needs_foreground =
+                cell.character != U' ' && (!foreground_known || foreground != cell.foreground);
+            const bool needs_background = !background_known || background != cell.background;
+            if (needs_foreground || needs_background) {
+                out += "\x1b[";
+                if (needs_foreground) append_colour(out, true, cell.foreground);
+                if (needs_foreground && needs_background) out += ';';
+                if (needs_background) append_colour(out, false, cell.background);
+                out += 'm';
+                if (needs_foreground) foreground = cell.foreground;
+                if (needs_background) background = cell.background;
+                foreground_known = foreground_known || needs_foreground;
+                background_known = true;
+            }
+            append_utf8(out, cell.character);
+            cursor_row = row;
+            cursor_column = column + 1;
+            // After the last column the cursor waits to wrap; say where the next cell goes.
+            if (cursor_column == next.columns) cursor_column = -1;
+        }
+    }
+    if (!out.empty()) out += "\x1b[?2026l";
+    return out;
+}
+
+} // namespace console

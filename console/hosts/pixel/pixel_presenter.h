@@ -1,0 +1,111 @@
+#pragma once
+
+#include "console/model/screen_model.h"
+#include "console/model/vga_palette.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The 320 x 200 graphics screen drawn with character cells, for terminals without a display.
+// Everything here is pure: the model in, cells and bytes out.
+namespace console {
+
+// Braille draws 2 x 4 dots a cell, which suits thin lines on black best; it needs a UTF-8
+// terminal whose font has the braille block, which the Linux console's fonts lack. There each
+// cell shows two stacked pixels with "▀" in foreground over background colour. A locale that is
+// not UTF-8 allows plain ASCII only: each cell is then one pixel, a blank in background colour.
+enum class PixelStyle : std::uint8_t { braille, half_blocks, solid };
+// 24-bit colour where the terminal says it has it (COLORTERM), else the xterm 256-colour palette.
+enum class ColourDepth : std::uint8_t { truecolor, xterm256 };
+
+// `term`, `colorterm` and the locale variables as the environment gives them (null when unset).
+PixelStyle choose_style(const char* lc_all, const char* lc_ctype, const char* lang,
+                        const char* term);
+ColourDepth choose_depth(const char* colorterm);
+
+// A colour as the terminal is told it: 24-bit RGB, or an xterm palette index with this flag.
+using TerminalColour = std::uint32_t;
+constexpr TerminalColour xterm_index_flag = 1u << 24;
+
+// The xterm 256-colour entry (from the 6 x 6 x 6 cube and the grey ramp, not the 16 themable
+// ones) nearest to `colour`.
+std::uint8_t nearest_xterm_colour(Rgb colour);
+
+struct Cell {
+    char32_t character = U' ';
+    TerminalColour foreground = 0; // not used by a blank
+    TerminalColour background = 0;
+    friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+// Columns x rows of cells, counted from 0 at the top left.
+struct CellGrid {
+    int columns = 0;
+    int rows = 0;
+    std::vector<Cell> cells;
+    // Which text rows of the screen (bit r for row r + 1) these cells show as characters.
+    std::uint32_t character_rows = 0;
+
+    CellGrid() = default;
+    CellGrid(int columns_, int rows_)
+        : columns(columns_), rows(rows_), cells(static_cast<std::size_t>(columns_ * rows_)) {}
+    Cell& at(int column, int row) {
+        return cells[static_cast<std::size_t>(row * columns + column)];
+    }
+    const Cell& at(int column, int row) const {
+        return cells[static_cast<std::size_t>(row * columns + column)];
+    }
+};
+
+// Where the picture stands on the terminal, in cells.
+struct PictureArea {
+    int column = 0;
+    int row = 0;
+    int columns = 0;
+    int rows = 0;
+    friend bool operator==(const PictureArea&, const PictureArea&) = default;
+};
+
+// The largest area that keeps the screen's 4:3 look (a model pixel is 1.2 times as tall as it
+// is wide, a terminal cell about twice as tall as wide), centred.
+PictureArea fit_picture(int columns, int rows);
+
+// Smaller than this the picture says nothing and a short notice stands instead.
+constexpr int min_columns = 40;
+constexpr int min_rows = 15;
+
+class PixelPresenter {
+  public:
+    PixelPresenter(PixelStyle style, ColourDepth depth, const RgbPalette& palette);
+
+    PixelStyle style() const { return style_; }
+
+    // The screen this presenter last turned into `cells`: cells that only unchanged pixels feed
+    // are taken over from there instead of worked out again.
+    struct Previous {
+        const GraphicsScreen& screen;
+        const CellGrid& cells;
+    };
+
+    // The whole terminal's cells for `screen`: black around the picture. Text rows whose glyphs
+    // would be too small to read as pixels come out as real characters.
+    CellGrid render(const GraphicsScreen& screen, int columns, int rows,
+                    const Previous* previous = nullptr) const;
+
+  private:
+    PixelStyle style_;
+    TerminalColour colours_[256];
+};
+
+// The notice a terminal too small for the picture shows.
+CellGrid too_small_notice(int columns, int rows);
+
+// Bytes that turn a terminal showing `previous` into one showing `next`: only the cells that
+// differ, with cursor moves between them and colour codes only where the colour changes,
+// wrapped in synchronized-output marks. `previous` of another size (or none) redraws it all.
+// Empty when nothing changed.
+std::string encode_changes(const CellGrid* previous, const CellGrid& next);
+
+} // namespace console

@@ -1,0 +1,90 @@
+#include "console/model/text_output.h"
+
+#include "console/model/font.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace console {
+namespace {
+
+constexpr int scroll_bottom_row = 24; // row 25 stays out of the scrolling area
+
+void scroll_up(ScreenModel& screen) {
+    if (screen.mode == ScreenMode::text) {
+        auto& cells = screen.text.cells;
+        std::copy(cells.begin() + text_columns, cells.begin() + scroll_bottom_row * text_columns,
+                  cells.begin());
+        const TextCell blank{' ', screen.foreground, screen.background};
+        std::fill_n(cells.begin() + (scroll_bottom_row - 1) * text_columns, text_columns, blank);
+    } else {
+        auto& pixels = screen.graphics.pixels;
+        constexpr int row_bytes = graphics_width * glyph_size;
+        std::memmove(pixels.data(), pixels.data() + row_bytes,
+                     static_cast<std::size_t>((scroll_bottom_row - 1) * row_bytes));
+        std::fill_n(pixels.begin() + (scroll_bottom_row - 1) * row_bytes, row_bytes, 0);
+    }
+}
+
+void paint_glyph(GraphicsScreen& graphics, int row, int column, std::uint8_t code,
+                 std::uint8_t colour) {
+    const Glyph& shape = glyph(code);
+    const int left = (column - 1) * glyph_size;
+    const int top = (row - 1) * glyph_size;
+    for (int y = 0; y < glyph_size; ++y) {
+        for (int x = 0; x < glyph_size; ++x) {
+            const bool ink = (shape[y] >> (glyph_size - 1 - x)) & 1;
+            graphics.at(left + x, top + y) = ink ? colour : 0;
+        }
+    }
+}
+
+void put_character(ScreenModel& screen, std::uint8_t code) {
+    if (screen.column > screen.columns()) line_end(screen);
+    if (screen.mode == ScreenMode::text) {
+        screen.text.at(screen.row, screen.column) = {code, screen.foreground, screen.background};
+    } else {
+        paint_glyph(screen.graphics, screen.row, screen.column, code, screen.foreground);
+    }
+    ++screen.column;
+}
+
+} // namespace
+
+void line_end(ScreenModel& screen) {
+    if (screen.row >= scroll_bottom_row) {
+        scroll_up(screen);
+        screen.row = scroll_bottom_row;
+    } else {
+        ++screen.row;
+    }
+    screen.column = 1;
+}
+
+void put_text(ScreenModel& screen, std::string_view text, bool end_line) {
+    const int columns_left = screen.columns() + 1 - screen.column;
+    if (static_cast<int>(text.size()) > columns_left && screen.column != 1) line_end(screen);
+    for (const char c : text)
+        put_character(screen, static_cast<std::uint8_t>(c));
+    if (end_line) line_end(screen);
+}
+
+void clear(ScreenModel& screen) {
+    if (screen.mode == ScreenMode::text) {
+        screen.text.cells.fill({' ', screen.foreground, screen.background});
+    } else {
+        screen.graphics.pixels.fill(0);
+    }
+    screen.row = 1;
+    screen.column = 1;
+}
+
+std::string number_text(std::int16_t value) {
+    const int wide = value;
+    std::string text = wide < 0 ? "-" : " ";
+    text += std::to_string(wide < 0 ? -wide : wide);
+    text += ' ';
+    return text;
+}
+
+} // namespace console

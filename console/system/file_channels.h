@@ -1,0 +1,44 @@
+#pragma once
+
+#include "console/errors.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace console {
+
+constexpr int first_channel = 1;
+constexpr int last_channel = 255;
+constexpr std::size_t channel_buffer_size = 512;
+
+// Output files on numbered channels. Each channel buffers its writes, so most write failures
+// only show when the buffer is flushed, at the latest when the file is closed.
+class FileChannels {
+  public:
+    FileChannels() = default;
+    FileChannels(const FileChannels&) = delete;
+    FileChannels& operator=(const FileChannels&) = delete;
+    ~FileChannels();
+
+    // Creates the file or empties it. An existing file without any write permission counts as
+    // read-only for every user, root included, and is left untouched.
+    std::optional<Error> open(const std::string& name, int channel);
+    std::optional<Error> write(int channel, std::string_view bytes);
+    // Flushes and closes every channel; all are closed even when one fails, and the first
+    // failure is the one reported.
+    std::optional<Error> close_all();
+
+    bool is_open(int channel) const;
+
+  private:
+    struct Channel {
+        int fd = -1;
+        std::string buffer;
+    };
+    std::optional<Error> flush(Channel& channel);
+    std::array<Channel, last_channel + 1> channels_{};
+};
+
+} // namespace console

@@ -1,0 +1,56 @@
+#include "console/system/frame_pacer.h"
+
+#include <cerrno>
+#include <ctime>
+
+namespace console {
+namespace {
+
+constexpr auto max_backlog = std::chrono::milliseconds(100);
+
+void sleep_until(FramePacer::Clock::time_point when) {
+    const auto since_epoch = when.time_since_epoch();
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since_epoch);
+    timespec target{};
+    target.tv_sec = static_cast<time_t>(seconds.count());
+    target.tv_nsec = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch - seconds).count());
+    // steady_clock is CLOCK_MONOTONIC on Linux. A signal ends the sleep early, so the loop
+    // sees it at once.
+    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &target, nullptr);
+}
+
+} // namespace
+
+bool FramePacer::presentation_due() const {
+    return frame_index_ < 0 || Clock::now() >= next_present_;
+}
+
+void FramePacer::presented() {
+    const auto now = Clock::now();
+    next_present_ += present_interval_;
+    if (next_present_ <= now) next_present_ = now + present_interval_;
+}
+
+void FramePacer::wait_for_frame(int frames_per_second) {
+    const auto now = Clock::now();
+    if (frame_index_ < 0 || frames_per_second != rate_) {
+        rate_ = frames_per_second;
+        start_ = now;
+        frame_index_ = 0;
+        if (next_present_ == Clock::time_point{}) next_present_ = now;
+        return;
+    }
+    ++frame_index_;
+    const auto period = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(1.0 / frames_per_second));
+    auto due = start_ + frame_index_ * period;
+    if (now - due > max_backlog) {
+        start_ = now;
+        frame_index_ = 0;
+        due = now;
+    }
+    if (due > now) sleep_until(due);
+}
+
+} // namespace console

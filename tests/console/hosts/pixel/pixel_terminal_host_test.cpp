@@ -1,0 +1,264 @@
+#include "console/console.h"
+#include "console/hosts/pixel/pixel_terminal_host.h"
+#include "console/model/vga_palette.h"
+#include "console/system/signals.h"
+#include "tests/console/hosts/pixel/cell_replay.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <memory>
+#include <mutex>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using namespace console;
+using namespace std::chrono_literals;
+using testing::HasSubstr;
+
+bool same_modes(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
+           a.c_cflag == b.c_cflag && std::equal(std::begin(a.c_cc), std::end(a.c_cc), b.c_cc);
+}
+
+// A pseudo terminal whose far end a thread keeps reading, so the host never blocks on output.
+class Pty {
+  public:
+    Pty(int rows, int columns) {
+        winsize size{};
+        size.ws_row = static_cast<unsigned short>(rows);
+        size.ws_col = static_cast<unsigned short>(columns);
+        EXPECT_EQ(openpty(&master_, &slave_, nullptr, nullptr, &size), 0);
+        reader_ = std::thread([this] {
+            char bytes[4096];
+            while (!stop_) {
+                pollfd ready{master_, POLLIN, 0};
+                if (::poll(&ready, 1, 10) != 1) continue;
+                const ssize_t count = ::read(master_, bytes, sizeof bytes);
+                if (count <= 0) break;
+                const std::lock_guard lock(mutex_);
+                output_.append(bytes, static_cast<std::size_t>(count));
+            }
+        });
+    }
+    ~Pty() {
+        stop_reading();
+        if (master_ >= 0) close(master_);
+        close(slave_);
+    }
+
+    int slave() const { return slave_; }
+    void type(std::string_view keys) {
+        ASSERT_EQ(::write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    }
+    void resize(int rows, int columns) {
+        winsize size{};
+        size.ws_row = static_cast<unsigned short>(rows);
+        size.ws_col = static_cast<unsigned short>(columns);
+        ioctl(master_, TIOCSWINSZ, &size);
+    }
+    void hang_up() {
+        stop_reading();
+        close(master_);
+        master_ = -1;
+    }
+    // Everything written so far, once the host's writes have had time to arrive.
+    std::string output() {
+        std::this_thread::sleep_for(50ms);
+        const std::lock_guard lock(mutex_);
+        return output_;
+    }
+    std::string take_output() {
+        std::string out = output();
+        const std::lock_guard lock(mutex_);
+        output_.erase(0, out.size());
+        return out;
+    }
+    termios modes() const {
+        termios modes{};
+        tcgetattr(slave_, &modes);
+        return modes;
+    }
+
+  private:
+    void stop_reading() {
+        stop_ = true;
+        if (reader_.joinable()) reader_.join();
+    }
+    int master_ = -1;
+    int slave_ = -1;
+    std::thread reader_;
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::string output_;
+};
+
+class TerminalHost : public testing::Test {
+  protected:
+    void SetUp() override { install_signal_recorders(); }
+    void TearDown() override { restore_signal_dispositions(); }
+
+    std::unique_ptr<Pty> pty = std::make_unique<Pty>(25, 80);
+    std::unique_ptr<ScreenModel> model = [] {
+        auto model = std::make_unique<ScreenModel>();
+        model->mode = ScreenMode::graphics;
+        return model;
+    }();
+    const PixelPresenter presenter{PixelStyle::braille, ColourDepth::truecolor, vga_palette()};
+    PixelTerminalHost host{pty->slave(), pty->slave(), PixelStyle::braille, ColourDepth::truecolor};
+
+    std::string poll_until_key(std::chrono::milliseconds limit = 500ms) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            std::string key = host.poll_key();
+            if (!key.empty()) return key;
+            std::this_thread::sleep_for(5ms);
+        }
+        return {};
+    }
+};
+
+TEST_F(TerminalHost, OpensRawOnTheAlternateScreenAndRestoresEverything) {
+    const termios before = pty->modes();
+    ASSERT_TRUE(host.open_graphics());
+    const termios raw = pty->modes();
+    EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | ISIG), 0u);
+    EXPECT_EQ(raw.c_cc[VMIN], 0);
+    const std::string opened = pty->take_output();
+    EXPECT_THAT(opened, HasSubstr("\x1b[?1049h"));
+    EXPECT_THAT(opened, HasSubstr("\x1b[?25l"));
+
+    host.finish(*model);
+    EXPECT_TRUE(same_modes(pty->modes(), before));
+    const std::string closed = pty->output();
+    EXPECT_THAT(closed, HasSubstr("\x1b[?25h"));
+    EXPECT_THAT(closed, HasSubstr("\x1b[0m\x1b[?1049l"));
+}
+
+TEST_F(TerminalHost, KeysArriveWholeCtrlCIncluded) {
+    host.open_graphics();
+    pty->type("\x1b[1;5C");
+    EXPECT_EQ(poll_until_key(), "\x1b[1;5C");
+    pty->type("\x03");
+    EXPECT_EQ(poll_until_key(), "\x03");
+    EXPECT_EQ(pending_termination(), 0);
+    EXPECT_EQ(host.poll_key(), "");
+}
+
+TEST_F(TerminalHost, ALoneEscapeIsAKeyAfterAShortWait) {
+    host.open_graphics();
+    pty->type("\x1b");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(poll_until_key(), "\x1b");
+    EXPECT_GE(std::chrono::steady_clock::now() - start, KeyDecoder::escape_timeout);
+}
+
+TEST_F(TerminalHost, IncrementalFramesShowWhatAFullDrawWould) {
+    host.open_graphics();
+    test_support::VirtualTerminal terminal(25, 80);
+    for (int frame = 0; frame < 40; ++frame) {
+        model->graphics.at((frame * 7) % 320, (frame * 13) % 200) =
+            static_cast<std::uint8_t>(frame + 1);
+        host.pace_frame(*model, 100);
+    }
+    host.present(*model);
+    const std::string output = pty->take_output();
+    terminal.feed(output);
+    EXPECT_EQ(terminal.unknown_sequences(), 0);
+    EXPECT_TRUE(terminal.alternate_screen());
+    EXPECT_FALSE(terminal.cursor_visible());
+    // Several frames, each one whole between its synchronized-output marks.
+    const auto count = [&](std::string_view mark) {
+        std::size_t n = 0;
+        for (auto at = output.find(mark); at != std::string::npos; at = output.find(mark, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_GT(count("\x1b[?2026h"), 1u);
+    EXPECT_EQ(count("\x1b[?2026h"), count("\x1b[?2026l"));
+    EXPECT_EQ(test_support::first_difference(terminal, presenter.render(model->graphics, 80, 25)),
+              "");
+}
+
+TEST_F(TerminalHost, AResizeRedrawsAtTheNewSizeAtOnce) {
+    host.open_graphics();
+    host.pace_frame(*model, 100);
+    model->graphics.at(160, 100) = 15;
+    pty->resize(60, 200);
+    pty->take_output();
+    record_signal_for_test(SIGWINCH);
+    host.poll_key();
+    host.pace_frame(*model, 100);
+    // Drawn whole at the new size, over whatever the terminal held.
+    test_support::VirtualTerminal terminal(60, 200);
+    terminal.feed(std::string(60 * 200 - 1, 'x'));
+    terminal.feed(pty->take_output());
+    EXPECT_EQ(test_support::first_difference(terminal, presenter.render(model->graphics, 200, 60)),
+              "");
+}
+
+TEST_F(TerminalHost, ATinyTerminalShowsANotice) {
+    pty->resize(10, 30);
+    host.open_graphics();
+    host.present(*model);
+    EXPECT_THAT(pty->output(), HasSubstr("Terminal too small"));
+}
+
+TEST_F(TerminalHost, AHungUpTerminalEndsTheRunAsAHangUpWould) {
+    host.open_graphics();
+    pty->hang_up();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(host.poll_key(), "");
+        host.pace_frame(*model, 100);
+    }
+    EXPECT_EQ(pending_termination(), SIGHUP);
+    EXPECT_FALSE(host.has_keyboard());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    host.finish(*model);
+}
+
+TEST_F(TerminalHost, AReportGoesToTheMainScreen) {
+    host.open_graphics();
+    host.present(*model);
+    pty->take_output();
+    host.report(*model, "\nIllegal function call in draw_line\n");
+    const std::string out = pty->output();
+    const auto left = out.find("\x1b[?1049l");
+    ASSERT_NE(left, std::string::npos);
+    EXPECT_GT(out.find("Illegal function call in draw_line"), left);
+}
+
+TEST_F(TerminalHost, AFailureIsReportedOnTheMainScreenAndWaitsForAKey) {
+    const termios before = pty->modes();
+    // Keys typed before the prompt are dropped, so the answer is typed until the run ends.
+    std::atomic<bool> ended{false};
+    std::thread answer([&] {
+        while (!ended) {
+            if (pty->output().find("Hit any key") != std::string::npos) pty->type("k");
+        }
+    });
+    const int status = run(host, [] {
+        open_graphics_screen();
+        draw_line(0, 0, 10, 10, 300);
+    });
+    ended = true;
+    answer.join();
+    EXPECT_EQ(status, 1);
+    const std::string out = pty->output();
+    const auto left = out.find("\x1b[?1049l");
+    const auto message = out.find("Illegal function call in draw_line");
+    ASSERT_NE(message, std::string::npos);
+    EXPECT_LT(left, message);
+    EXPECT_LT(message, out.find("Hit any key to return to system"));
+    EXPECT_TRUE(same_modes(pty->modes(), before));
+}
+
+} // namespace

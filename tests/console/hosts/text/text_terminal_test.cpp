@@ -1,0 +1,543 @@
+#include "console/console.h"
+#include "console/hosts/text/text_terminal_host.h"
+#include "console/model/cp437.h"
+#include "console/system/signals.h"
+#include "console/terminal/terminal_session.h"
+#include "tests/support/virtual_terminal.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <pty.h>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using console::render_text;
+using console::ShownText;
+using console::TerminalGlyphs;
+using console::TextCell;
+using console::TextScreen;
+using test_support::VirtualTerminal;
+
+const TerminalGlyphs& utf8() {
+    static const TerminalGlyphs glyphs("UTF-8");
+    return glyphs;
+}
+
+// The ANSI colour a PC colour should arrive as.
+int ansi(int pc) {
+    constexpr int order[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    return order[pc & 7] + (pc & 8);
+}
+
+// Every cell of the terminal that the model covers shows the model's cell.
+void expect_terminal_shows(const VirtualTerminal& vt, const TextScreen& screen) {
+    int wrong = 0;
+    for (int row = 1; row <= std::min(vt.rows(), console::text_rows); ++row) {
+        for (int column = 1; column <= std::min(vt.columns(), console::text_columns); ++column) {
+            const TextCell& cell = screen.at(row, column);
+            const test_support::VtCell& shown = vt.at(row, column);
+            const bool same = shown.ch == console::cp437_to_unicode(cell.code) &&
+                              shown.foreground == ansi(cell.foreground) &&
+                              shown.background == ansi(cell.background);
+            if (!same && ++wrong <= 5) {
+                ADD_FAILURE() << "row " << row << " column " << column;
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+TextScreen random_screen(std::mt19937& random) {
+    TextScreen screen;
+    const char codes[] = {' ', 'A', 'z', '7', '\xDB', '\xC4', '\xB3', '\xDF'};
+    for (TextCell& cell : screen.cells) {
+        cell.code = static_cast<std::uint8_t>(codes[random() % sizeof codes]);
+        cell.foreground = static_cast<std::uint8_t>(random() % 16);
+        cell.background = static_cast<std::uint8_t>(random() % 8);
+    }
+    return screen;
+}
+
+TEST(RenderText, WritesTheExactBytesForASmallTerminal) {
+    TextScreen screen;
+    ShownText shown;
+    // A first draw is whole: every cell, colours set once, a move only where a row starts.
+    EXPECT_EQ(render_text(screen, shown, 2, 3, utf8()), "\x1b[H\x1b[37;40m   \x1b[2H   ");
+    EXPECT_EQ(render_text(screen, shown, 2, 3, utf8()), "");
+
+    screen.at(1, 2) = {'A', 15, 1};
+    EXPECT_EQ(render_text(screen, shown, 2, 3, utf8()), "\x1b[1;2H\x1b[97;44mA");
+
+    // Only the background changes; a cell skipped on the same row is a cursor step forward.
+    screen.at(2, 1) = {0xDB, 15, 4};
+    screen.at(2, 3) = {0xC4, 15, 4};
+    EXPECT_EQ(render_text(screen, shown, 2, 3, utf8()),
+              "\x1b[2H\x1b[41m\xE2\x96\x88\x1b[C\xE2\x94\x80");
+}
+
+TEST(RenderText, MapsThePcColoursOntoAnsiOrder) {
+    struct Case {
+        int foreground, background;
+        const char* sgr;
+    };
+    const Case cases[] = {
+        {0, 0, "30;40"},  {1, 1, "34;44"},  {2, 2, "32;42"},  {3, 3, "36;46"},
+        {4, 4, "31;41"},  {5, 5, "35;45"},  {6, 6, "33;43"},  {7, 7, "37;47"},
+        {8, 0, "90;40"},  {9, 0, "94;40"},  {12, 0, "91;40"}, {14, 2, "93;42"},
+        {15, 1, "97;44"}, {11, 0, "96;40"}, {13, 0, "95;40"}, {10, 0, "92;40"},
+    };
+    for (const Case& c : cases) {
+        TextScreen screen;
+        screen.at(1, 1) = {'x', static_cast<std::uint8_t>(c.foreground),
+                           static_cast<std::uint8_t>(c.background)};
+        ShownText shown;
+        EXPECT_EQ(render_text(screen, shown, 1, 1, utf8()),
+                  std::string("\x1b[H\x1b[") + c.sgr + "mx")
+            << c.foreground << " on " << c.background;
+    }
+}
+
+TEST(RenderText, ReplayedFullAndIncrementalDrawsEndOnTheModel) {
+    std::mt19937 random(7);
+    VirtualTerminal vt(25, 80); // autowrap on: the draw must not rely on it being off
+    ShownText shown;
+    TextScreen screen = random_screen(random);
+    vt.feed(render_text(screen, shown, 25, 80, utf8()));
+    expect_terminal_shows(vt, screen);
+
+    for (int step = 0; step < 20; ++step) {
+        for (int change = 0; change < 40; ++change) {
+            TextCell& cell = screen.cells[random() % screen.cells.size()];
+            cell = random_screen(random).cells[0];
+        }
+        vt.feed(render_text(screen, shown, 25, 80, utf8()));
+    }
+    expect_terminal_shows(vt, screen);
+    EXPECT_EQ(vt.scrolls(), 0);
+    EXPECT_EQ(vt.unknown_sequences(), 0);
+
+    // The same as drawing the final picture afresh.
+    VirtualTerminal fresh(25, 80);
+    ShownText fresh_shown;
+    fresh.feed(render_text(screen, fresh_shown, 25, 80, utf8()));
+    for (int row = 1; row <= 25; ++row)
+        EXPECT_EQ(vt.row_text(row), fresh.row_text(row)) << "row " << row;
+}
+
+TEST(RenderText, ClipsToTheTerminalWithoutScrollingOrStrayCells) {
+    std::mt19937 random(11);
+    const TextScreen screen = random_screen(random);
+    struct Size {
+        int rows, columns;
+    };
+    for (const Size size : {Size{10, 40}, Size{1, 1}, Size{24, 79}, Size{30, 100}}) {
+        VirtualTerminal vt(size.rows, size.columns);
+        ShownText shown;
+        vt.feed(render_text(screen, shown, size.rows, size.columns, utf8()));
+        expect_terminal_shows(vt, screen);
+        EXPECT_EQ(vt.scrolls(), 0) << size.rows << "x" << size.columns;
+        // Beyond the board the terminal keeps what it had.
+        for (int row = 1; row <= size.rows; ++row) {
+            for (int column = 1; column <= size.columns; ++column) {
+                if (row <= 25 && column <= 80) continue;
+                EXPECT_EQ(vt.at(row, column), test_support::VtCell{}) << row << "," << column;
+            }
+        }
+    }
+}
+
+TEST(TerminalGlyphs, UseTheCharacterSetOrAPlainStandIn) {
+    struct Case {
+        const char* codeset;
+        std::uint8_t code;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {"UTF-8", 219, "\xE2\x96\x88"},
+        {"UTF-8", 196, "\xE2\x94\x80"},
+        {"UTF-8", 'A', "A"},
+        {"UTF-8", 1, "\xE2\x98\xBA"},
+        {"UTF-8", 0, " "},
+        {"ANSI_X3.4-1968", 219, "#"},
+        {"ANSI_X3.4-1968", 196, "-"},
+        {"ANSI_X3.4-1968", 179, "|"},
+        {"ANSI_X3.4-1968", 218, "+"},
+        {"ANSI_X3.4-1968", 'q', "q"},
+        {"ISO-8859-1", 225, "\xDF"},
+        {"ISO-8859-1", 219, "#"},
+        {"CP437", 219, "\xDB"},
+        {"NO-SUCH-CHARACTER-SET", 219, "#"},
+        {"NO-SUCH-CHARACTER-SET", 3, "?"},
+    };
+    for (const Case& c : cases) {
+        const TerminalGlyphs glyphs(c.codeset);
+        EXPECT_EQ(glyphs[c.code], c.bytes) << c.codeset << " code " << int(c.code);
+    }
+    // No code ever reaches a terminal as a control character.
+    for (const char* codeset : {"UTF-8", "ANSI_X3.4-1968", "ISO-8859-1", "CP437"}) {
+        const TerminalGlyphs glyphs(codeset);
+        for (int code = 0; code < 256; ++code) {
+            const auto first =
+                static_cast<unsigned char>(glyphs[static_cast<std::uint8_t>(code)][0]);
+            EXPECT_TRUE(first >= 0x20 && first != 0x7F) << codeset << " code " << code;
+        }
+    }
+}
+
+TEST(PlainText, TrimsTrailingBlanksAndEmptyRows) {
+    TextScreen screen;
+    EXPECT_EQ(console::plain_text(screen), "");
+    screen.at(2, 3) = {0xDB, 14, 2};
+    screen.at(2, 4) = {' ', 1, 4}; // a coloured blank is still a blank
+    screen.at(4, 80) = {'x', 7, 0};
+    EXPECT_EQ(console::plain_text(screen), "\n  \xE2\x96\x88\n\n" + std::string(79, ' ') + "x\n");
+}
+
+// A file to stand for standard output, and /dev/null for input.
+struct PlainFiles {
+    char name[32] = "/tmp/text-host-XXXXXX";
+    int out = mkstemp(name);
+    int in = open("/dev/null", O_RDONLY);
+    ~PlainFiles() {
+        close(out);
+        close(in);
+        unlink(name);
+    }
+    std::string written() const {
+        std::string text;
+        char buffer[4096];
+        ssize_t count;
+        int fd = open(name, O_RDONLY);
+        while ((count = read(fd, buffer, sizeof buffer)) > 0)
+            text.append(buffer, static_cast<std::size_t>(count));
+        close(fd);
+        return text;
+    }
+};
+
+void print_and_fail() {
+    console::set_colour(14, 1);
+    console::move_cursor(3, 5);
+    console::print_text("\xDB\xDB ok", false);
+    console::set_colour(99);
+}
+
+TEST(TextTerminalHost, OffATerminalPrintsTheScreenAsTextThenTheReport) {
+    PlainFiles files;
+    int status;
+    {
+        console::TextTerminalHost host(files.in, files.out);
+        EXPECT_FALSE(host.has_keyboard());
+        EXPECT_FALSE(host.open_graphics());
+        status = console::run(host, print_and_fail);
+    }
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(files.written(),
+              "\n\n    \xE2\x96\x88\xE2\x96\x88 ok\n\nIllegal function call in set_colour\n");
+}
+
+// The far end of a pseudo-terminal, read all along so the host never blocks on a full buffer.
+struct Pty {
+    int master = -1;
+    int slave = -1;
+    std::string output;
+    std::mutex mutex;
+    std::thread reader;
+    Pty() {
+        winsize size{};
+        size.ws_row = 25;
+        size.ws_col = 80;
+        if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) return;
+        reader = std::thread([this] {
+            char buffer[4096];
+            ssize_t count;
+            while ((count = read(master, buffer, sizeof buffer)) > 0) {
+                const std::lock_guard<std::mutex> lock(mutex);
+                output.append(buffer, static_cast<std::size_t>(count));
+            }
+        });
+    }
+    std::size_t received() {
+        const std::lock_guard<std::mutex> lock(mutex);
+        return output.size();
+    }
+    // Everything the host wrote, once the slave side is closed.
+    std::string finish() {
+        close(slave);
+        slave = -1;
+        if (reader.joinable()) reader.join();
+        return output;
+    }
+    ~Pty() {
+        if (slave >= 0) close(slave);
+        if (reader.joinable()) reader.join();
+        if (master >= 0) close(master);
+    }
+};
+
+int slave_fd;
+termios modes_while_running{};
+
+void board_program() {
+    console::set_colour(15, 1);
+    console::clear_screen();
+    console::move_cursor(20, 70);
+    console::print_text("\xDB\xC4 end", true);
+    console::check_break();
+    tcgetattr(slave_fd, &modes_while_running);
+}
+
+TEST(TextTerminalHost, OnATerminalDrawsTheModelAndRestoresEveryMode) {
+    Pty pty;
+    ASSERT_GE(pty.slave, 0);
+    termios before{};
+    tcgetattr(pty.slave, &before);
+    slave_fd = pty.slave;
+    setenv("LC_ALL", "C.UTF-8", 1);
+    int status;
+    {
+        console::TextTerminalHost host(pty.slave, pty.slave);
+        EXPECT_TRUE(host.has_keyboard());
+        status = console::run(host, board_program);
+    }
+    unsetenv("LC_ALL");
+    termios after{};
+    tcgetattr(pty.slave, &after);
+    const std::string output = pty.finish();
+    EXPECT_EQ(status, 0);
+
+    EXPECT_EQ(modes_while_running.c_lflag & ECHO, 0u);
+    EXPECT_NE(modes_while_running.c_lflag & ISIG, 0u);
+    EXPECT_EQ(modes_while_running.c_iflag & (IXON | IXANY), tcflag_t(IXON | IXANY));
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+
+    // The pty turns line feeds into CR LF on the way out, as a terminal does.
+    VirtualTerminal vt(25, 80);
+    vt.feed(output);
+    expect_terminal_shows(vt, console::screen().text);
+    EXPECT_EQ(vt.scrolls(), 0);
+    EXPECT_EQ(vt.unknown_sequences(), 0);
+    EXPECT_EQ(vt.cursor_row(), 21);
+    EXPECT_EQ(vt.cursor_column(), 1);
+    EXPECT_TRUE(vt.cursor_visible());
+    EXPECT_TRUE(vt.autowrap());
+    EXPECT_FALSE(vt.alternate_screen());
+    EXPECT_EQ(vt.current_foreground(), -1); // the prompt comes back in the user's colours
+    EXPECT_EQ(vt.current_background(), -1);
+}
+
+void busy_program() {
+    console::set_colour(15, 1);
+    for (int round = 0; round < 300; ++round) {
+        console::clear_screen();
+        for (int row = 1; row <= 20; ++row)
+            console::print_text(std::string(80, static_cast<char>('a' + (round + row) % 26)),
+                                false);
+    }
+}
+
+TEST(TextTerminalHost, ManyQuickChangesReachTheTerminalAsLittleMoreThanTheLastPicture) {
+    Pty pty;
+    ASSERT_GE(pty.slave, 0);
+    {
+        console::TextTerminalHost host(pty.slave, pty.slave);
+        EXPECT_EQ(console::run(host, busy_program), 0);
+    }
+    const std::string output = pty.finish();
+    ShownText fresh;
+    const std::size_t picture =
+        render_text(console::screen().text, fresh, 25, 80, TerminalGlyphs("ANSI_X3.4-1968")).size();
+    // A frame's worth of changes may show on the way: a few pictures at most, not 300.
+    EXPECT_LT(output.size(), 5 * picture);
+    VirtualTerminal vt(25, 80);
+    vt.feed(output);
+    expect_terminal_shows(vt, console::screen().text);
+}
+
+std::atomic<int> pause_step{0};
+
+void pausing_program() {
+    console::set_colour(15, 1);
+    console::clear_screen(); // the terminal's modes are set from here on
+    pause_step = 1;
+    while (pause_step != 2)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    console::print_text("held back", false);
+}
+
+TEST(TextTerminalHost, CtrlSHoldsTheProgramAtItsNextOutputUntilAnyKey) {
+    Pty pty;
+    ASSERT_GE(pty.slave, 0);
+    pause_step = 0;
+    std::atomic<bool> done{false};
+    std::thread program([&] {
+        console::TextTerminalHost host(pty.slave, pty.slave);
+        console::run(host, pausing_program);
+        done = true;
+    });
+    while (pause_step != 1)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const char ctrl_s = 0x13;
+    (void)!write(pty.master, &ctrl_s, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    pause_step = 2;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(done) << "the output, and with it the program, is held";
+    const char key = 'k';
+    (void)!write(pty.master, &key, 1);
+    for (int wait = 0; wait < 200 && !done; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(done) << "any key lets it go on";
+    const char ctrl_q = 0x11; // frees it in any case, so a failure cannot hang the test
+    if (!done) (void)!write(pty.master, &ctrl_q, 1);
+    program.join();
+    VirtualTerminal vt(25, 80);
+    vt.feed(pty.finish());
+    EXPECT_EQ(vt.row_text(1).substr(0, 10), "held back ");
+}
+
+void failing_program() {
+    console::set_colour(15, 1);
+    console::clear_screen();
+    console::move_cursor(25, 1);
+    console::print_text("last row", false);
+    console::move_cursor(26, 1);
+}
+
+TEST(TextTerminalHost, AReportOnATerminalIsReadableAtTheCursor) {
+    Pty pty;
+    ASSERT_GE(pty.slave, 0);
+    // The key that dismisses the prompt is typed once the prompt waits.
+    std::thread typist([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const char key = 'k';
+        (void)!write(pty.master, &key, 1);
+    });
+    int status;
+    {
+        console::TextTerminalHost host(pty.slave, pty.slave);
+        status = console::run(host, failing_program);
+    }
+    typist.join();
+    const std::string output = pty.finish();
+    EXPECT_EQ(status, 1);
+    VirtualTerminal vt(25, 80);
+    vt.feed(output);
+    // The report started at the cursor on the last row, so the terminal scrolled up for it.
+    EXPECT_EQ(vt.row_text(22).rfind("last row", 0), 0u);
+    EXPECT_EQ(vt.row_text(23).rfind("Illegal function call in move_cursor ", 0), 0u);
+    EXPECT_EQ(vt.row_text(24).rfind("Hit any key to return to system ", 0), 0u);
+    EXPECT_EQ(vt.at(23, 1).background, -1);
+    EXPECT_EQ(vt.cursor_row(), 25);
+    EXPECT_EQ(vt.cursor_column(), 1);
+}
+
+void suspending_program() {
+    console::set_colour(15, 1);
+    console::clear_screen();
+    console::print_text("before", false);
+    console::record_signal_for_test(SIGTSTP); // as Ctrl+Z would
+    console::check_break();
+    console::print_text(" after", false);
+}
+
+TEST(TextTerminalHost, CtrlZGivesTheTerminalBackAndRedrawsOnContinuing) {
+    Pty pty;
+    ASSERT_GE(pty.slave, 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        setpgid(0, 0);
+        console::TextTerminalHost host(pty.slave, pty.slave);
+        _exit(console::run(host, suspending_program));
+    }
+    int wait_status = 0;
+    waitpid(child, &wait_status, WUNTRACED);
+    if (!WIFSTOPPED(wait_status)) {
+        GTEST_SKIP() << "the test's process group cannot be stopped here";
+    }
+    termios stopped{};
+    tcgetattr(pty.slave, &stopped);
+    EXPECT_NE(stopped.c_lflag & ECHO, 0u) << "echo is back while stopped";
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::size_t before_continue = pty.received();
+    kill(child, SIGCONT);
+    waitpid(child, &wait_status, 0);
+    ASSERT_TRUE(WIFEXITED(wait_status));
+    EXPECT_EQ(WEXITSTATUS(wait_status), 0);
+    const std::string output = pty.finish();
+    const std::string after = output.substr(before_continue);
+    // Cleared and drawn whole again, then the rest of the run.
+    EXPECT_NE(after.find("\x1b[H\x1b[2J"), std::string::npos);
+    EXPECT_NE(after.find("before"), std::string::npos);
+    VirtualTerminal vt(25, 80);
+    vt.feed(output);
+    EXPECT_EQ(vt.row_text(1).substr(0, 13), "before after ");
+    EXPECT_EQ(vt.at(1, 1).background, ansi(1));
+    EXPECT_EQ(vt.at(25, 80).background, ansi(1));
+}
+
+TEST(TerminalSession, UndoesInReverseAndReappliesAfterAStop) {
+    Pty pty;
+    ASSERT_GE(pty.slave, 0);
+    termios before{};
+    tcgetattr(pty.slave, &before);
+    ASSERT_NE(before.c_lflag & ECHO, 0u);
+
+    const pid_t child = fork();
+    if (child == 0) {
+        setpgid(0, 0);
+        console::TerminalSession session(pty.slave, pty.slave);
+        session.change_modes([](termios& modes) { modes.c_lflag &= ~tcflag_t(ECHO); });
+        session.enter("<on1>", "<off1>");
+        session.enter("<on2>", "<off2>");
+        session.suspend_and_resume();
+        termios now{};
+        tcgetattr(pty.slave, &now);
+        session.restore();
+        session.restore();
+        _exit((now.c_lflag & ECHO) == 0 ? 0 : 3);
+    }
+    int wait_status = 0;
+    waitpid(child, &wait_status, WUNTRACED);
+    if (!WIFSTOPPED(wait_status)) {
+        GTEST_SKIP() << "the test's process group cannot be stopped here";
+    }
+    termios stopped{};
+    tcgetattr(pty.slave, &stopped);
+    EXPECT_NE(stopped.c_lflag & ECHO, 0u) << "modes are the user's while stopped";
+    kill(child, SIGCONT);
+    waitpid(child, &wait_status, 0);
+    ASSERT_TRUE(WIFEXITED(wait_status));
+    EXPECT_EQ(WEXITSTATUS(wait_status), 0) << "modes applied again after continuing";
+    termios after{};
+    tcgetattr(pty.slave, &after);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(pty.finish(), "<on1><on2><off2><off1><on1><on2><off2><off1>");
+}
+
+TEST(TerminalSession, AGoneTerminalStopsOutputInsteadOfFailing) {
+    int pipe_fds[2];
+    ASSERT_EQ(pipe(pipe_fds), 0);
+    close(pipe_fds[0]);
+    const auto previous = std::signal(SIGPIPE, SIG_IGN);
+    console::TerminalSession session(pipe_fds[0], pipe_fds[1]);
+    EXPECT_FALSE(session.output_is_terminal());
+    EXPECT_EQ(session.size(), (std::pair<int, int>{25, 80}));
+    session.write_all("lost");
+    EXPECT_TRUE(session.gone());
+    session.write_all("also lost");
+    std::signal(SIGPIPE, previous);
+    close(pipe_fds[1]);
+}
+
+} // namespace

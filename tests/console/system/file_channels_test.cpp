@@ -1,0 +1,127 @@
+#include "console/system/file_channels.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using console::Error;
+using console::FileChannels;
+
+std::string contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class FileChannelsTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/channels-XXXXXX";
+        dir_ = mkdtemp(pattern);
+    }
+    void TearDown() override {
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(dir_);
+    }
+    std::string path(const char* name) const { return (dir_ / name).string(); }
+    fs::path dir_;
+    FileChannels files_;
+};
+
+TEST_F(FileChannelsTest, WritesAreBufferedUntilClosed) {
+    ASSERT_EQ(files_.open(path("out.dat"), 1), std::nullopt);
+    ASSERT_EQ(files_.write(1, " 7 \r\n"), std::nullopt);
+    EXPECT_EQ(fs::file_size(path("out.dat")), 0u);
+    ASSERT_EQ(files_.close_all(), std::nullopt);
+    EXPECT_EQ(contents(path("out.dat")), " 7 \r\n");
+    EXPECT_FALSE(files_.is_open(1));
+}
+
+TEST_F(FileChannelsTest, ALongerOldFileIsReplaced) {
+    std::ofstream(path("out.dat")) << std::string(1000, 'x');
+    ASSERT_EQ(files_.open(path("out.dat"), 255), std::nullopt);
+    ASSERT_EQ(files_.write(255, "ab"), std::nullopt);
+    ASSERT_EQ(files_.close_all(), std::nullopt);
+    EXPECT_EQ(contents(path("out.dat")), "ab");
+}
+
+TEST_F(FileChannelsTest, MoreThanABufferReachesTheFile) {
+    const std::string bytes(1300, 'z');
+    ASSERT_EQ(files_.open(path("big.dat"), 2), std::nullopt);
+    ASSERT_EQ(files_.write(2, bytes), std::nullopt);
+    ASSERT_EQ(files_.close_all(), std::nullopt);
+    EXPECT_EQ(contents(path("big.dat")), bytes);
+}
+
+TEST_F(FileChannelsTest, OpenFailuresHaveTheirMessages) {
+    fs::create_directory(path("a_directory"));
+    std::ofstream(path("read_only")) << "old";
+    fs::permissions(path("read_only"), fs::perms::owner_read | fs::perms::group_read);
+    const std::pair<const char*, Error> cases[] = {
+        {"a_directory", Error::path_file_access},
+        {"read_only", Error::path_file_access}, // also as root, who could write it
+        {"missing_dir/x.dat", Error::path_file_access},
+    };
+    for (const auto& [name, error] : cases) {
+        EXPECT_EQ(files_.open(path(name), 1), error) << name;
+        EXPECT_FALSE(files_.is_open(1));
+    }
+    EXPECT_EQ(contents(path("read_only")), "old");
+}
+
+TEST_F(FileChannelsTest, ChannelsOutsideTheRangeOrInUseAreIllegal) {
+    EXPECT_EQ(files_.open(path("a"), 0), Error::illegal_function_call);
+    EXPECT_EQ(files_.open(path("a"), 256), Error::illegal_function_call);
+    ASSERT_EQ(files_.open(path("a"), 3), std::nullopt);
+    EXPECT_EQ(files_.open(path("b"), 3), Error::illegal_function_call);
+    EXPECT_EQ(files_.write(4, "x"), Error::illegal_function_call);
+}
+
+TEST_F(FileChannelsTest, AFullDiskShowsWhenTheFileIsClosed) {
+    fs::create_symlink("/dev/full", path("full.dat"));
+    ASSERT_EQ(files_.open(path("full.dat"), 1), std::nullopt);
+    ASSERT_EQ(files_.write(1, " 1 \r\n"), std::nullopt);
+    EXPECT_EQ(files_.close_all(), Error::disk_full);
+    EXPECT_FALSE(files_.is_open(1));
+}
+
+TEST_F(FileChannelsTest, NoFreeDescriptorIsTooManyFiles) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Only the descriptors already open may exist; the next open must fail.
+        rlimit limit{};
+        getrlimit(RLIMIT_NOFILE, &limit);
+        limit.rlim_cur = 3;
+        for (int fd = 3; fd < 1024; ++fd)
+            close(fd);
+        setrlimit(RLIMIT_NOFILE, &limit);
+        FileChannels files;
+        _exit(files.open(path("x.dat"), 1) == Error::too_many_files ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(ErrorMapping, SystemErrorsMapToTheProgramsMessages) {
+    using console::FileStep;
+    using console::from_errno;
+    EXPECT_EQ(from_errno(FileStep::open, EACCES), Error::path_file_access);
+    EXPECT_EQ(from_errno(FileStep::open, EISDIR), Error::path_file_access);
+    EXPECT_EQ(from_errno(FileStep::open, EROFS), Error::permission_denied);
+    EXPECT_EQ(from_errno(FileStep::open, EMFILE), Error::too_many_files);
+    EXPECT_EQ(from_errno(FileStep::open, ENOSPC), Error::too_many_files);
+    EXPECT_EQ(from_errno(FileStep::open, ENXIO), Error::disk_not_ready);
+    EXPECT_EQ(from_errno(FileStep::write, ENOSPC), Error::disk_full);
+    EXPECT_EQ(from_errno(FileStep::write, EROFS), Error::permission_denied);
+    EXPECT_EQ(from_errno(FileStep::close, EIO), Error::device_io);
+    EXPECT_EQ(console::message(Error::path_file_access), "Path/File access error");
+}
+
+} // namespace

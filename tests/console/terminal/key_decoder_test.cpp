@@ -1,0 +1,104 @@
+#include "console/terminal/key_decoder.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using console::KeyDecoder;
+using namespace std::chrono_literals;
+
+std::vector<std::string> keys_of(KeyDecoder& decoder) {
+    std::vector<std::string> keys;
+    while (decoder.has_key())
+        keys.push_back(decoder.take_key());
+    return keys;
+}
+
+struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> keys;
+    KeyDecoder::Status after = KeyDecoder::Status::idle;
+};
+
+// Test names and failure messages show the case's name, not its bytes in memory.
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class KeyTable : public testing::TestWithParam<Case> {};
+
+TEST_P(KeyTable, GivesEachKeyWhole) {
+    const Case& c = GetParam();
+    KeyDecoder decoder;
+    EXPECT_EQ(decoder.feed(c.bytes), c.after);
+    EXPECT_EQ(keys_of(decoder), c.keys);
+}
+
+const std::string esc = "\x1b";
+const auto need_more = KeyDecoder::Status::need_more;
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, KeyTable,
+    testing::Values(Case{"plain_bytes", "ab", {"a", "b"}},
+                    Case{"control_keys_are_keys", "\x03\x1a\r", {"\x03", "\x1a", "\r"}},
+                    Case{"two_byte_character", "\xc3\xa9x", {"\xc3\xa9", "x"}},
+                    Case{"three_byte_character", "\xe2\x96\x80", {"\xe2\x96\x80"}},
+                    Case{"four_byte_character", "\xf0\x9f\x98\x80", {"\xf0\x9f\x98\x80"}},
+                    Case{"arrow", esc + "[A", {esc + "[A"}},
+                    Case{"ss3_function_key", esc + "OP", {esc + "OP"}},
+                    Case{"ss3_with_modifier", esc + "O1;5P", {esc + "O1;5P"}},
+                    Case{"csi_with_parameters", esc + "[1;5C", {esc + "[1;5C"}},
+                    Case{"csi_tilde_key", esc + "[15~" + esc + "[3~", {esc + "[15~", esc + "[3~"}},
+                    Case{"linux_console_function_key", esc + "[[A", {esc + "[[A"}},
+                    Case{"alt_letter", esc + "x", {esc + "x"}},
+                    Case{"alt_character", esc + "\xc3\xa9", {esc + "\xc3\xa9"}},
+                    Case{"escape_then_escape_sequence", esc + esc + "[B", {esc, esc + "[B"}},
+                    Case{"stray_continuation_byte", "\x80z", {"\x80", "z"}},
+                    Case{"invalid_lead_bytes", "\xc0\xff", {"\xc0", "\xff"}},
+                    Case{"overlong_three_byte_form", "\xe0\x80", {"\xe0", "\x80"}},
+                    Case{"surrogate_is_refused", "\xed\xa0\x80", {"\xed", "\xa0", "\x80"}},
+                    Case{"character_cut_by_ascii", "\xe2\x96q", {"\xe2\x96", "q"}},
+                    Case{"control_byte_breaks_csi", esc + "[1\x03", {esc + "[1", "\x03"}},
+                    Case{"lone_escape_waits", esc, {}, need_more},
+                    Case{"partial_csi_waits", esc + "[1;", {}, need_more},
+                    Case{"partial_character_waits", "a\xe2\x96", {"a"}, need_more}),
+    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST(KeyDecoder, LoneEscapeBecomesAKeyOnlyAfterTheTimeout) {
+    KeyDecoder decoder;
+    decoder.feed(0x1b);
+    EXPECT_EQ(decoder.elapse(30ms), KeyDecoder::Status::need_more);
+    EXPECT_FALSE(decoder.has_key());
+    EXPECT_EQ(decoder.elapse(20ms), KeyDecoder::Status::idle);
+    EXPECT_EQ(keys_of(decoder), std::vector<std::string>{esc});
+}
+
+TEST(KeyDecoder, ABytePerPollStillMakesOneKeyWhenItComesInTime) {
+    KeyDecoder decoder;
+    for (const char c : esc + "[15~") {
+        decoder.elapse(40ms);
+        decoder.feed(static_cast<std::uint8_t>(c));
+    }
+    EXPECT_EQ(keys_of(decoder), std::vector<std::string>{esc + "[15~"});
+}
+
+TEST(KeyDecoder, TimeWithNothingPendingChangesNothing) {
+    KeyDecoder decoder;
+    EXPECT_EQ(decoder.elapse(1000ms), KeyDecoder::Status::idle);
+    decoder.feed('q');
+    EXPECT_EQ(keys_of(decoder), std::vector<std::string>{"q"});
+}
+
+TEST(KeyDecoder, ARunawaySequenceIsCutAtItsLimit) {
+    KeyDecoder decoder;
+    decoder.feed(esc + "[" + std::string(100, '1'));
+    const auto keys = keys_of(decoder);
+    ASSERT_FALSE(keys.empty());
+    for (const auto& key : keys)
+        EXPECT_LE(key.size(), KeyDecoder::longest_sequence);
+}
+
+} // namespace
