@@ -2,6 +2,7 @@
 
 #include "console/model/cp437.h"
 #include "console/model/font.h"
+#include "console/model/letterbox.h"
 
 #include <algorithm>
 #include <array>
@@ -207,11 +208,8 @@ std::uint8_t nearest_xterm_colour(Rgb colour) {
 
 PictureArea fit_picture(int columns, int rows) {
     // Width : height of the picture, in cell units: 4/3 of the look over 1/2 of a cell's shape.
-    int width = std::min(columns, (rows * 8 + 1) / 3);
-    int height = std::min(rows, (width * 3 + 4) / 8);
-    width = std::max(width, 0);
-    height = std::max(height, 0);
-    return {(columns - width) / 2, (rows - height) / 2, width, height};
+    const Box box = fit_centred(columns, rows, 8, 3);
+    return {box.x, box.y, box.width, box.height};
 }
 
 PixelPresenter::PixelPresenter(PixelStyle style, ColourDepth depth, const RgbPalette& palette)

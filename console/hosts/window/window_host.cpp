@@ -1,6 +1,7 @@
 #include "console/hosts/window/window_host.h"
 
 #include "console/model/font.h"
+#include "console/model/letterbox.h"
 #include "console/model/vga_palette.h"
 #include "console/system/signals.h"
 
@@ -216,15 +217,11 @@ void WindowHost::map_palette() {
 
 void WindowHost::lay_out() {
     // The largest 4:3 area that fits, centred; the rest stays black.
-    if (surface_w_ * 3 >= surface_h_ * 4) {
-        picture_h_ = surface_h_;
-        picture_w_ = surface_h_ * 4 / 3;
-    } else {
-        picture_w_ = surface_w_;
-        picture_h_ = surface_w_ * 3 / 4;
-    }
-    picture_x_ = (surface_w_ - picture_w_) / 2;
-    picture_y_ = (surface_h_ - picture_h_) / 2;
+    const Box box = fit_centred(surface_w_, surface_h_, 4, 3);
+    picture_x_ = box.x;
+    picture_y_ = box.y;
+    picture_w_ = box.width;
+    picture_h_ = box.height;
     if (source_w_ == 0) return;
     column_start_.resize(source_w_ + 1);
     row_start_.resize(source_h_ + 1);
