@@ -8,18 +8,16 @@
 
 namespace {
 
-benchmark::State* current_state = nullptr;
-
-void frames() {
+void frames(benchmark::State& state) {
     zarnline::start_up();
-    for (auto _ : *current_state)
+    for (auto _ : state)
         zarnline::run_frame();
 }
 
 void BM_HeadlessFrame(benchmark::State& state) {
     console::HeadlessHost host;
-    current_state = &state;
-    console::run(host, frames);
+    console::run(
+        host, [&state] { frames(state); }, host.services());
     state.counters["frames_per_second"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

@@ -40,8 +40,6 @@ class CellHost : public console::Host {
     void wait_key(const console::ScreenModel&) override {}
     void report(const console::ScreenModel&, std::string_view) override {}
     void finish(const console::ScreenModel&) override {}
-    // The same trail on every run, so that runs compare.
-    double time_of_day() override { return 12 * 3600.0; }
 
     std::size_t bytes() const { return bytes_; }
 
@@ -56,29 +54,25 @@ class CellHost : public console::Host {
     std::size_t bytes_ = 0;
 };
 
-benchmark::State* current_state = nullptr;
-CellHost* current_host = nullptr;
-
-void animation_seconds() {
+void animation_seconds(benchmark::State& state, const CellHost& host) {
     zarnline::start_up();
     // A full trail first: the steady state is what runs for hours.
     for (int frame = 0; frame < 1000; ++frame) {
         console::pace_frame(zarnline::frames_per_second);
         zarnline::run_frame();
     }
-    const std::size_t warm = current_host->bytes();
-    for (auto _ : *current_state) {
+    const std::size_t warm = host.bytes();
+    for (auto _ : state) {
         for (int frame = 0; frame < zarnline::frames_per_second; ++frame) {
             console::pace_frame(zarnline::frames_per_second);
             zarnline::run_frame();
         }
     }
-    current_state->counters["bytes_per_second"] =
-        static_cast<double>(current_host->bytes() - warm) /
-        static_cast<double>(current_state->iterations());
+    state.counters["bytes_per_second"] =
+        static_cast<double>(host.bytes() - warm) / static_cast<double>(state.iterations());
     // CPU seconds per second of animation: the share of one core.
-    current_state->counters["core_share"] =
-        benchmark::Counter(static_cast<double>(current_state->iterations()),
+    state.counters["core_share"] =
+        benchmark::Counter(static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
@@ -86,9 +80,11 @@ void BM_AnimationSecond(benchmark::State& state) {
     const auto style = static_cast<console::PixelStyle>(state.range(0));
     const auto depth = static_cast<console::ColourDepth>(state.range(1));
     CellHost host(style, depth, static_cast<int>(state.range(2)), static_cast<int>(state.range(3)));
-    current_state = &state;
-    current_host = &host;
-    console::run(host, animation_seconds);
+    // The same trail on every run, so that runs compare.
+    console::Services fixed_clock;
+    fixed_clock.time_of_day = [] { return 12 * 3600.0; };
+    console::run(
+        host, [&] { animation_seconds(state, host); }, fixed_clock);
     const char* const styles[] = {"braille", "half blocks", "ascii"};
     state.SetLabel(std::string(styles[state.range(0)]) +
                    (depth == console::ColourDepth::truecolor ? ", 24-bit" : ", 256 colours"));

@@ -10,7 +10,7 @@ namespace {
 
 console::TextScreen final_board() {
     console::HeadlessHost host;
-    console::run(host, pairdeal::pairdeal_main);
+    console::run(host, pairdeal::pairdeal_main, host.services());
     return console::screen().text;
 }
 

@@ -6,9 +6,7 @@
 #include "console/system/random_source.h"
 #include "console/system/signals.h"
 
-#include <chrono>
 #include <csignal>
-#include <ctime>
 #include <limits>
 
 namespace console {
@@ -23,6 +21,7 @@ struct ProgramEnd {
 constexpr int failure_status = 1;
 
 Host* current_host = nullptr;
+const Services* services = nullptr;
 ScreenModel model;
 RandomSource random_source;
 FileChannels* channels = nullptr;
@@ -67,28 +66,15 @@ void report_failure(Error error, std::string_view where) {
 
 } // namespace
 
-double Host::time_of_day() {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    const auto fraction = now - std::chrono::system_clock::from_time_t(seconds);
-    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
-           std::chrono::duration<double>(fraction).count();
-}
-
-bool Host::scripted_fraction(float&) {
-    return false;
-}
-
 void Host::pace_frame(const ScreenModel& screen, int) {
     present(screen);
 }
 
 void Host::check_pause(const ScreenModel&) {}
 
-int run(Host& run_host, void (*program)()) {
+int run(Host& run_host, const std::function<void()>& program, const Services& run_services) {
     current_host = &run_host;
+    services = &run_services;
     model = ScreenModel{};
     random_source.seed_with(0.0);
     FileChannels files;
@@ -106,6 +92,7 @@ int run(Host& run_host, void (*program)()) {
     channels = nullptr;
     run_host.finish(model);
     restore_signal_dispositions();
+    services = nullptr;
     current_host = nullptr;
     return status;
 }
@@ -189,7 +176,7 @@ void pace_frame(int frames_per_second) {
 }
 
 float seconds_since_midnight() {
-    const double seconds = host().time_of_day();
+    const double seconds = services->time_of_day();
     return static_cast<float>(static_cast<long>(seconds * 100.0) / 100.0);
 }
 
@@ -198,9 +185,7 @@ void seed_random(double seed) {
 }
 
 float random_fraction() {
-    float fraction = 0;
-    if (host().scripted_fraction(fraction)) return fraction;
-    return random_source.next_fraction();
+    return services->random_fraction(random_source);
 }
 
 void open_output_file(const std::string& name, int channel) {

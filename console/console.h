@@ -3,8 +3,10 @@
 #include "console/errors.h"
 #include "console/host.h"
 #include "console/model/screen_model.h"
+#include "console/services.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,7 +17,7 @@ namespace console {
 
 // Runs `program` on `host` and gives the process exit status: 0 for a normal end, 1 after a
 // failure report, 128 + the signal's number after a break or a terminating signal.
-int run(Host& host, void (*program)());
+int run(Host& host, const std::function<void()>& program, const Services& services = {});
 
 // The screen model of the current run, for hosts and tests to read.
 const ScreenModel& screen();

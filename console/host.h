@@ -7,7 +7,7 @@
 
 namespace console {
 
-// Where a run's screen, keyboard and clock live: a window, a terminal, or a test's script.
+// Where a run's screen and keyboard live: a window, a terminal, or a test's script.
 // A host renders the screen model it is given and keeps no screen state of its own beyond a
 // private copy of what it last showed.
 class Host {
@@ -44,12 +44,6 @@ class Host {
 
     // The last step of every run: the display and the terminal as the user expects them.
     virtual void finish(const ScreenModel& screen) = 0;
-
-    // Seconds since local midnight.
-    virtual double time_of_day();
-
-    // A test's scripted random fraction; false to use the real random source.
-    virtual bool scripted_fraction(float& fraction);
 };
 
 } // namespace console

@@ -59,12 +59,10 @@ TEST(FailureReport, FilesAreClosedWithWhatWasWritten) {
     const auto dir = std::filesystem::temp_directory_path() / "failure-files";
     std::filesystem::create_directories(dir);
     const std::string name = (dir / "lines.dat").string();
-    static std::string file_name;
-    file_name = name;
     console::HeadlessHost host;
     EXPECT_EQ(run_program(host,
-                          [] {
-                              console::open_output_file(file_name, 1);
+                          [&name] {
+                              console::open_output_file(name, 1);
                               console::write_number_line(1, 12);
                               console::set_colour(99);
                           }),

@@ -107,10 +107,8 @@ TEST(Bounce, TheEightTestsInTheirOrder) {
     for (const BounceCase& c : cases) {
         console::HeadlessHost host;
         host.script_fractions(c.mode_fractions);
-        static BounceCase current;
-        current = c;
-        run_program(host, [] {
-            z::x1 = current.x1, z::x2 = current.x2, z::y1 = current.y1, z::y2 = current.y2;
+        run_program(host, [&c] {
+            z::x1 = c.x1, z::x2 = c.x2, z::y1 = c.y1, z::y2 = c.y2;
             z::dx1 = 3, z::dx2 = 4, z::dy1 = 5, z::dy2 = 6;
             z::colour_mode = 0;
             z::apply_bounces();
@@ -168,11 +166,10 @@ TEST(Trail, AfterThousandsOfFramesTheScreenEqualsAReplayOfTheLines) {
     struct Drawn {
         int x1, y1, x2, y2, colour;
     };
-    static std::vector<Drawn> lines;
-    lines.clear();
+    std::vector<Drawn> lines;
     console::HeadlessHost host;
     host.set_time_of_day(1234.5);
-    run_program(host, [] {
+    run_program(host, [&lines] {
         z::start_up();
         for (int frame = 0; frame < 3500; ++frame) {
             lines.push_back({z::x1, z::y1, z::x2, z::y2, z::line_colour});

@@ -14,12 +14,17 @@ std::string HeadlessHost::poll_key() {
     return {};
 }
 
-bool HeadlessHost::scripted_fraction(float& fraction) {
+float HeadlessHost::next_fraction(RandomSource& seeded) {
     ++fractions_taken_;
-    if (fractions_.empty()) return false;
-    fraction = fractions_.front();
+    if (fractions_.empty()) return seeded.next_fraction();
+    const float fraction = fractions_.front();
     fractions_.pop_front();
-    return true;
+    return fraction;
+}
+
+Services HeadlessHost::services() {
+    return {[this] { return time_of_day_; },
+            [this](RandomSource& seeded) { return next_fraction(seeded); }};
 }
 
 void HeadlessHost::finish(const ScreenModel& screen) {

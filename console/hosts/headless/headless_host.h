@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/host.h"
+#include "console/services.h"
 
 #include <deque>
 #include <string>
@@ -8,8 +9,8 @@
 
 namespace console {
 
-// A host for tests and benchmarks: keys and random fractions from a script, a fixed clock,
-// and a copy of the screen model as it was last presented.
+// A host for tests and benchmarks: keys from a script and a copy of the screen model as it was
+// last presented. Its `services` give a fixed clock and the scripted random fractions.
 class HeadlessHost : public Host {
   public:
     // The key text that the poll numbered `poll` (counting from 1) will find.
@@ -35,12 +36,15 @@ class HeadlessHost : public Host {
     void wait_key(const ScreenModel&) override { ++key_waits_; }
     void report(const ScreenModel&, std::string_view text) override { report_ += text; }
     void finish(const ScreenModel& screen) override;
-    double time_of_day() override { return time_of_day_; }
-    bool scripted_fraction(float& fraction) override;
 
     int key_waits() const { return key_waits_; }
 
+    // The clock and random source that read this host's script; valid while the host lives.
+    Services services();
+
   private:
+    float next_fraction(RandomSource& seeded);
+
     struct KeyAt {
         long poll;
         std::string key;
