@@ -1,7 +1,7 @@
 // What the text presenter writes for pairDeal's board: the whole board once, one card turned
 // over, and nothing changed; bytes per draw alongside the time.
 #include "console/hosts/headless/headless_host.h"
-#include "console/hosts/text/text_terminal_host.h"
+#include "console/hosts/text/text_presenter.h"
 #include "pairdeal/deal.h"
 
 #include <benchmark/benchmark.h>

@@ -1,79 +1,17 @@
 #include "console/hosts/text/text_terminal_host.h"
 
-#include "console/model/cp437.h"
 #include "console/system/signals.h"
+#include "console/terminal/encoder.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
-#include <iconv.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <unistd.h>
 
 namespace console {
 namespace {
-
-// Code page 437 shows pictures where ASCII has control codes; a terminal must never receive
-// those as controls.
-constexpr char32_t control_pictures[32] = {
-    U' ',      U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
-    U'\u25D8', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A', U'\u266B', U'\u263C',
-    U'\u25BA', U'\u25C4', U'\u2195', U'\u203C', U'\u00B6', U'\u00A7', U'\u25AC', U'\u21A8',
-    U'\u2191', U'\u2193', U'\u2192', U'\u2190', U'\u221F', U'\u2194', U'\u25B2', U'\u25BC'};
-
-char32_t glyph_of(std::uint8_t code) {
-    if (code < 32) return control_pictures[code];
-    if (code == 127) return U'\u2302';
-    return cp437_to_unicode(code);
-}
-
-char stand_in(std::uint8_t code) {
-    if (code < 128) return static_cast<char>(code);
-    if ((code >= 176 && code <= 178) || (code >= 219 && code <= 223)) return '#';
-    if (code == 196 || code == 205) return '-';
-    if (code == 179 || code == 186) return '|';
-    if (code >= 180 && code <= 218) return '+';
-    return '?';
-}
-
-// PC colour order (blue first) onto ANSI's (red first).
-constexpr int ansi_of[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-void append_number(std::string& out, int n) {
-    out += std::to_string(n);
-}
-
-void move_to(std::string& out, int row, int column) {
-    out += "\x1b[";
-    if (row != 1 || column != 1) {
-        append_number(out, row);
-        if (column != 1) {
-            out += ';';
-            append_number(out, column);
-        }
-    }
-    out += 'H';
-}
-
-void set_colours(std::string& out, ShownText& shown, const TextCell& cell) {
-    const bool fg = cell.foreground != shown.foreground;
-    const bool bg = cell.background != shown.background;
-    if (!fg && !bg) return;
-    out += "\x1b[";
-    if (fg) {
-        const int base = cell.foreground < 8 ? 30 : 90;
-        append_number(out, base + ansi_of[cell.foreground & 7]);
-    }
-    if (bg) {
-        if (fg) out += ';';
-        const int base = cell.background < 8 ? 40 : 100;
-        append_number(out, base + ansi_of[cell.background & 7]);
-    }
-    out += 'm';
-    shown.foreground = cell.foreground;
-    shown.background = cell.background;
-}
 
 std::string terminal_codeset() {
     std::setlocale(LC_CTYPE, "");
@@ -85,95 +23,6 @@ constexpr auto draw_interval = std::chrono::microseconds(1'000'000 / 60);
 const char* const reset_and_clear = "\x1b[0m\x1b[H\x1b[2J";
 
 } // namespace
-
-TerminalGlyphs::TerminalGlyphs(const std::string& codeset) {
-    iconv_t converter = iconv_open(codeset.c_str(), "UTF-32LE");
-    const bool usable = converter != reinterpret_cast<iconv_t>(-1);
-    for (int code = 0; code < 256; ++code) {
-        const char32_t c = glyph_of(static_cast<std::uint8_t>(code));
-        std::string& bytes = bytes_[code];
-        if (usable) {
-            unsigned char in[4] = {
-                static_cast<unsigned char>(c), static_cast<unsigned char>(c >> 8),
-                static_cast<unsigned char>(c >> 16), static_cast<unsigned char>(c >> 24)};
-            char out[16] = {};
-            char* in_ptr = reinterpret_cast<char*>(in);
-            char* out_ptr = out;
-            std::size_t in_left = sizeof in;
-            std::size_t out_left = sizeof out;
-            iconv(converter, nullptr, nullptr, nullptr, nullptr);
-            if (iconv(converter, &in_ptr, &in_left, &out_ptr, &out_left) !=
-                    static_cast<std::size_t>(-1) &&
-                in_left == 0) {
-                bytes.assign(out, out_ptr);
-            }
-        }
-        // An unknown set, or a character it lacks (or would send as a control): plain ASCII.
-        const bool control = bytes.size() == 1 && (static_cast<unsigned char>(bytes[0]) < 32 ||
-                                                   static_cast<unsigned char>(bytes[0]) == 127);
-        if (bytes.empty() || control) {
-            const char ascii = stand_in(static_cast<std::uint8_t>(code));
-            bytes.assign(1, ascii < 32 || ascii == 127 ? '?' : ascii);
-        }
-    }
-    if (usable) iconv_close(converter);
-}
-
-void ShownText::invalidate() {
-    cells.fill(invalid);
-    foreground = -1;
-    background = -1;
-    row = 0;
-    column = 0;
-}
-
-std::string render_text(const TextScreen& screen, ShownText& shown, int rows, int columns,
-                        const TerminalGlyphs& glyphs) {
-    std::string out;
-    const int last_row = std::min(rows, text_rows);
-    const int last_column = std::min(columns, text_columns);
-    for (int row = 1; row <= last_row; ++row) {
-        for (int column = 1; column <= last_column; ++column) {
-            const TextCell& cell = screen.at(row, column);
-            TextCell& old = shown.cells[(row - 1) * text_columns + (column - 1)];
-            if (cell == old) continue;
-            if (shown.row != row || shown.column != column) {
-                if (shown.row == row && shown.column > 0 && shown.column < column) {
-                    out += "\x1b[";
-                    if (column - shown.column > 1) append_number(out, column - shown.column);
-                    out += 'C';
-                } else {
-                    move_to(out, row, column);
-                }
-            }
-            set_colours(out, shown, cell);
-            out += glyphs[cell.code];
-            old = cell;
-            // In the terminal's last column the cursor waits to wrap: where it stands is not
-            // certain, so the next cell is reached by an explicit move.
-            shown.row = column < columns ? row : 0;
-            shown.column = column + 1;
-        }
-    }
-    return out;
-}
-
-std::string plain_text(const TextScreen& screen) {
-    static const TerminalGlyphs utf8("UTF-8");
-    std::string out;
-    std::size_t kept = 0; // length of `out` up to the last row that holds any character
-    for (int row = 1; row <= text_rows; ++row) {
-        int last = text_columns;
-        while (last > 0 && screen.at(row, last).code == ' ')
-            --last;
-        for (int column = 1; column <= last; ++column)
-            out += utf8[screen.at(row, column).code];
-        out += '\n';
-        if (last > 0) kept = out.size();
-    }
-    out.resize(kept);
-    return out;
-}
 
 TextTerminalHost::TextTerminalHost(int in_fd, int out_fd)
     : session_(in_fd, out_fd), drawing_(session_.output_is_terminal()), glyphs_(terminal_codeset()),

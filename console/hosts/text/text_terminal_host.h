@@ -1,53 +1,15 @@
 #pragma once
 
 #include "console/host.h"
+#include "console/hosts/text/text_presenter.h"
 #include "console/model/screen_model.h"
 #include "console/terminal/terminal_session.h"
 
-#include <array>
 #include <chrono>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace console {
-
-// What each code page 437 code is written as on a terminal of a given character set: the
-// character itself where the set has it, else a plain ASCII stand-in.
-class TerminalGlyphs {
-  public:
-    // `codeset` as nl_langinfo(CODESET) names it: "UTF-8", "ANSI_X3.4-1968", "ISO-8859-1".
-    explicit TerminalGlyphs(const std::string& codeset);
-    const std::string& operator[](std::uint8_t code) const { return bytes_[code]; }
-
-  private:
-    std::array<std::string, 256> bytes_;
-};
-
-// The text screen as the terminal shows it now, as far as we know: what the last draw left.
-struct ShownText {
-    // A cell no model cell can equal, so a draw after `invalidate` rewrites every cell.
-    static constexpr TextCell invalid{0, 0xFF, 0xFF};
-    std::array<TextCell, text_columns * text_rows> cells;
-    int foreground = -1; // the terminal's current colours; -1: not known
-    int background = -1;
-    int row = 0; // the terminal's cursor, from 1; 0: not known
-    int column = 0;
-
-    ShownText() { invalidate(); }
-    void invalidate();
-};
-
-// The bytes that turn `shown` into `screen` on a terminal of `rows` x `columns`, drawing the
-// model from the top left, clipped to the terminal: only cells that changed, cursor moves in
-// place of rewrites, colour codes only on change. Never writes past the right edge, so it
-// relies on no wrapping. Brings `shown` up to date.
-std::string render_text(const TextScreen& screen, ShownText& shown, int rows, int columns,
-                        const TerminalGlyphs& glyphs);
-
-// The screen as plain UTF-8 text: trailing blanks trimmed on every row, trailing empty rows
-// dropped, each row ending in a line feed.
-std::string plain_text(const TextScreen& screen);
 
 // The 80 x 25 text screen on the user's terminal; on anything else, the final screen as plain
 // text when the run ends.

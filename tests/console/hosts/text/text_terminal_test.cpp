@@ -1,4 +1,5 @@
 #include "console/console.h"
+#include "console/hosts/text/text_presenter.h"
 #include "console/hosts/text/text_terminal_host.h"
 #include "console/model/cp437.h"
 #include "console/system/signals.h"
