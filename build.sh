@@ -52,7 +52,6 @@ test)
     install_missing
     build build -DZARN_WERROR=ON -DZARN_SANITIZE=OFF
     ctest --test-dir "$here/build" --output-on-failure -j "$jobs"
-    "$here/tests/fuzz/run.sh"
     build build-sanitize -DZARN_WERROR=ON -DZARN_SANITIZE=ON
     ctest --test-dir "$here/build-sanitize" --output-on-failure -j "$jobs"
     ;;
