@@ -1,0 +1,141 @@
+#include "console/hosts/pixel/kitty_image.h"
+
+#include "console/hosts/pixel/base64.h"
+
+#include <algorithm>
+#include <optional>
+#include <zlib.h>
+
+namespace console {
+namespace {
+
+constexpr const char* apc_start = "\x1b_G";
+constexpr const char* apc_end = "\x1b\\";
+
+std::string compress(const std::string& raw) {
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    std::string out(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+              reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()),
+              Z_BEST_COMPRESSION);
+    out.resize(size);
+    return out;
+}
+
+std::string rgb_pixels(const GraphicsScreen& screen, const RgbPalette& palette) {
+    std::string raw;
+    raw.reserve(screen.pixels.size() * 3);
+    for (const std::uint8_t index : screen.pixels) {
+        const Rgb colour = palette[index];
+        raw += static_cast<char>(colour.red);
+        raw += static_cast<char>(colour.green);
+        raw += static_cast<char>(colour.blue);
+    }
+    return raw;
+}
+
+// Changed pixels opaque, the others fully transparent: blended over the image they keep what
+// it shows, and runs of zeros cost zlib next to nothing.
+std::string rgba_changes(const GraphicsScreen& previous, const GraphicsScreen& next,
+                         const RgbPalette& palette, const Box& box) {
+    std::string raw(static_cast<std::size_t>(box.width * box.height * 4), '\0');
+    std::size_t at = 0;
+    for (int y = box.y; y < box.y + box.height; ++y) {
+        for (int x = box.x; x < box.x + box.width; ++x, at += 4) {
+            if (previous.at(x, y) == next.at(x, y)) continue;
+            const Rgb colour = palette[next.at(x, y)];
+            raw[at] = static_cast<char>(colour.red);
+            raw[at + 1] = static_cast<char>(colour.green);
+            raw[at + 2] = static_cast<char>(colour.blue);
+            raw[at + 3] = static_cast<char>(0xFF);
+        }
+    }
+    return raw;
+}
+
+// The smallest box within `within` holding every changed pixel; none when nothing changed.
+std::optional<Box> changed_bounds(const GraphicsScreen& previous, const GraphicsScreen& next,
+                                  const Box& within) {
+    int left = within.x + within.width, right = within.x - 1;
+    int top = within.y + within.height, bottom = within.y - 1;
+    for (int y = within.y; y < within.y + within.height; ++y) {
+        for (int x = within.x; x < within.x + within.width; ++x) {
+            if (previous.at(x, y) == next.at(x, y)) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < left) return std::nullopt;
+    return Box{left, top, right - left + 1, bottom - top + 1};
+}
+
+std::string edit_command(const Box& box, const std::string& payload) {
+    return apc_start + std::string("a=f,r=1,q=2,f=32,o=z,i=") + std::to_string(kitty_image_id) +
+           ",x=" + std::to_string(box.x) + ",y=" + std::to_string(box.y) +
+           ",s=" + std::to_string(box.width) + ",v=" + std::to_string(box.height) + ";" + payload +
+           apc_end;
+}
+
+// One edit for the box when its payload fits in a chunk, else its two halves each on their
+// own, split across the longer side.
+void append_edits(std::string& out, const GraphicsScreen& previous, const GraphicsScreen& next,
+                  const RgbPalette& palette, const Box& within) {
+    const std::optional<Box> box = changed_bounds(previous, next, within);
+    if (!box) return;
+    const std::string payload =
+        base64_encode(compress(rgba_changes(previous, next, palette, *box)));
+    if (payload.size() <= kitty_chunk_limit || (box->width == 1 && box->height == 1)) {
+        out += edit_command(*box, payload);
+        return;
+    }
+    Box first = *box, second = *box;
+    if (box->height >= box->width) {
+        first.height = box->height / 2;
+        second.y += first.height;
+        second.height -= first.height;
+    } else {
+        first.width = box->width / 2;
+        second.x += first.width;
+        second.width -= first.width;
+    }
+    append_edits(out, previous, next, palette, first);
+    append_edits(out, previous, next, palette, second);
+}
+
+} // namespace
+
+std::string kitty_delete_picture() {
+    return apc_start + std::string("a=d,d=I,q=2,i=") + std::to_string(kitty_image_id) + apc_end;
+}
+
+std::string kitty_whole_picture(const GraphicsScreen& screen, const RgbPalette& palette,
+                                const Box& cells) {
+    std::string out = kitty_delete_picture();
+    // The image goes where the cursor stands, which it leaves there (C=1) so nothing scrolls.
+    out += "\x1b[" + std::to_string(cells.y + 1) + ";" + std::to_string(cells.x + 1) + "H";
+    const std::string payload = base64_encode(compress(rgb_pixels(screen, palette)));
+    const std::string keys =
+        "a=T,q=2,f=24,o=z,C=1,s=" + std::to_string(graphics_width) +
+        ",v=" + std::to_string(graphics_height) + ",i=" + std::to_string(kitty_image_id) +
+        ",c=" + std::to_string(cells.width) + ",r=" + std::to_string(cells.height);
+    for (std::size_t at = 0; at < payload.size() || at == 0; at += kitty_chunk_limit) {
+        const bool last = at + kitty_chunk_limit >= payload.size();
+        out += apc_start;
+        if (at == 0) out += keys + ",";
+        out += last ? "m=0;" : "m=1;";
+        out.append(payload, at, kitty_chunk_limit);
+        out += apc_end;
+    }
+    return out;
+}
+
+std::string kitty_changes(const GraphicsScreen& previous, const GraphicsScreen& next,
+                          const RgbPalette& palette) {
+    std::string out;
+    append_edits(out, previous, next, palette, Box{0, 0, graphics_width, graphics_height});
+    return out;
+}
+
+} // namespace console
