@@ -1,0 +1,219 @@
+#include "console/hosts/pixel/sixel_image.h"
+#include "console/model/draw_line.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace console;
+
+// A sixel terminal's pixels: which colour register each shows (-1: never painted), and the
+// colours it was told for the registers.
+struct SixelTerminal {
+    int width, height, cell_width, cell_height;
+    std::vector<int> pixels;
+    std::vector<Rgb> registers = std::vector<Rgb>(256);
+    int images = 0;
+    int lowest_painted = -1;
+
+    SixelTerminal(const SixelLayout& layout)
+        : width(layout.columns * layout.cell_width), height(layout.rows * layout.cell_height),
+          cell_width(layout.cell_width), cell_height(layout.cell_height),
+          pixels(static_cast<std::size_t>(width * height), -1) {}
+
+    void run(const std::string& bytes);
+    int at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+
+  private:
+    void image(const std::string& body, int left, int top);
+};
+
+int read_number(const std::string& text, std::size_t& at) {
+    int value = 0;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+        value = value * 10 + (text[at++] - '0');
+    return value;
+}
+
+void SixelTerminal::run(const std::string& bytes) {
+    int row = 1, column = 1;
+    for (std::size_t at = 0; at < bytes.size();) {
+        ASSERT_EQ(bytes[at], '\x1b') << "only cursor moves and images, at " << at;
+        if (bytes[at + 1] == '[') {
+            at += 2;
+            row = read_number(bytes, at);
+            ASSERT_EQ(bytes[at++], ';');
+            column = read_number(bytes, at);
+            ASSERT_EQ(bytes[at++], 'H');
+            continue;
+        }
+        ASSERT_EQ(bytes.compare(at, 9, "\x1bP0;1;0q\""), 0) << "transparent ground, square pixels";
+        const std::size_t end = bytes.find("\x1b\\", at);
+        ASSERT_NE(end, std::string::npos);
+        image(bytes.substr(at + 9, end - at - 9), (column - 1) * cell_width,
+              (row - 1) * cell_height);
+        at = end + 2;
+    }
+}
+
+void SixelTerminal::image(const std::string& body, int left, int top) {
+    ++images;
+    std::size_t at = 0;
+    ASSERT_EQ(read_number(body, at), 1);
+    at++;
+    ASSERT_EQ(read_number(body, at), 1);
+    at++;
+    const int image_width = read_number(body, at);
+    at++;
+    read_number(body, at);
+    int x = 0, y = 0, colour = 0;
+    const auto paint = [&](char sixel, int count) {
+        for (int i = 0; i < count; ++i, ++x) {
+            ASSERT_LT(x, image_width);
+            for (int bit = 0; bit < 6; ++bit) {
+                if (!(((sixel - '?') >> bit) & 1)) continue;
+                const int px = left + x, py = top + y + bit;
+                ASSERT_LT(py, height) << "past the bottom: the screen would scroll";
+                pixels[static_cast<std::size_t>(py * width + px)] = colour;
+                lowest_painted = std::max(lowest_painted, py);
+            }
+        }
+    };
+    while (at < body.size()) {
+        const char c = body[at++];
+        if (c == '#') {
+            colour = read_number(body, at);
+            if (at < body.size() && body[at] == ';') {
+                ++at;
+                ASSERT_EQ(read_number(body, at), 2) << "RGB";
+                std::array<int, 3> level{};
+                for (int& l : level) {
+                    ++at;
+                    l = read_number(body, at);
+                }
+                registers[static_cast<std::size_t>(colour)] = {static_cast<std::uint8_t>(level[0]),
+                                                               static_cast<std::uint8_t>(level[1]),
+                                                               static_cast<std::uint8_t>(level[2])};
+            }
+        } else if (c == '!') {
+            const int count = read_number(body, at);
+            paint(body[at++], count);
+        } else if (c == '$') {
+            x = 0;
+        } else if (c == '-') {
+            x = 0;
+            y += 6;
+        } else {
+            ASSERT_TRUE(c >= '?' && c <= '~') << "byte " << int(c);
+            paint(c, 1);
+        }
+    }
+}
+
+// The first terminal pixel of the picture that does not show the model's pixel under it, or
+// black around the picture within the cells it touches; empty when all do.
+std::string first_difference(const SixelTerminal& terminal, const SixelLayout& layout,
+                             const GraphicsScreen& screen) {
+    const Box& p = layout.picture;
+    const int left = layout.cells.x * layout.cell_width;
+    const int top = layout.cells.y * layout.cell_height;
+    for (int y = top; y < top + layout.cells.height * layout.cell_height; ++y) {
+        for (int x = left; x < left + layout.cells.width * layout.cell_width; ++x) {
+            const bool inside = x >= p.x && x < p.x + p.width && y >= p.y && y < p.y + p.height;
+            const int expected =
+                inside ? screen.at((x - p.x) * 320 / p.width, (y - p.y) * 200 / p.height) : 0;
+            if (terminal.at(x, y) != expected) {
+                return "x " + std::to_string(x) + " y " + std::to_string(y) + ": " +
+                       std::to_string(terminal.at(x, y)) + " for " + std::to_string(expected);
+            }
+        }
+    }
+    return {};
+}
+
+void draw_random_lines(GraphicsScreen& screen, std::mt19937& random, int count) {
+    std::uniform_int_distribution<int> x(-20, 340), y(-20, 220), colour(0, 255);
+    for (int i = 0; i < count; ++i) {
+        draw_line(screen, x(random), y(random), x(random), y(random),
+                  static_cast<std::uint8_t>(colour(random)));
+    }
+}
+
+TEST(SixelLayout, KeepsTheLookAndWholeMultiplesAndLeavesTheBottomRowsClear) {
+    struct Case {
+        int columns, rows, pixel_width, pixel_height;
+        Box picture;
+    };
+    // xterm's 80 x 24 at 6 x 13 pixels; a large window; one smaller than the model.
+    for (const Case& c :
+         {Case{80, 24, 480, 312, Box{0, 0, 0, 0}}, Case{160, 50, 1600, 1000, Box{0, 0, 0, 0}},
+          Case{40, 12, 240, 156, Box{0, 0, 0, 0}}}) {
+        const SixelLayout layout = sixel_layout(c.columns, c.rows, c.pixel_width, c.pixel_height);
+        const Box& p = layout.picture;
+        SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
+        EXPECT_NEAR(p.width * 3.0 / 4.0, p.height, 1.0);
+        if (p.width >= 320) {
+            EXPECT_EQ(p.width % 320, 0);
+        }
+        EXPECT_LE(p.y + p.height, (c.rows - 2) * layout.cell_height);
+        EXPECT_LE(p.x + p.width, c.pixel_width);
+    }
+    const SixelLayout xterm = sixel_layout(80, 24, 480, 312);
+    EXPECT_EQ(xterm.picture, (Box{79, 23, 320, 240})) << "22 rows of 13 pixels, centred";
+}
+
+TEST(SixelImage, DecodesToTheScreenScaledAndRepaintsOnlyChangedRows) {
+    auto previous = std::make_unique<GraphicsScreen>();
+    auto next = std::make_unique<GraphicsScreen>();
+    std::mt19937 random(3);
+    draw_random_lines(*next, random, 300);
+    for (const SixelLayout& layout :
+         {sixel_layout(80, 24, 640, 384), sixel_layout(100, 40, 1000, 800)}) {
+        SixelTerminal terminal(layout);
+        terminal.run(sixel_changes(nullptr, *next, vga_palette(), layout));
+        EXPECT_EQ(first_difference(terminal, layout, *next), "");
+        EXPECT_LT(terminal.lowest_painted, (layout.rows - 1) * layout.cell_height);
+        for (int index = 0; index < 256; ++index) {
+            const Rgb told = terminal.registers[static_cast<std::size_t>(index)];
+            const Rgb colour = vga_palette()[static_cast<std::size_t>(index)];
+            if (told == Rgb{} && index != 0) continue; // not used
+            EXPECT_NEAR(told.red * 2.55, colour.red, 1.3) << index;
+            EXPECT_NEAR(told.green * 2.55, colour.green, 1.3) << index;
+            EXPECT_NEAR(told.blue * 2.55, colour.blue, 1.3) << index;
+        }
+
+        *previous = *next;
+        next->at(10, 100) = 200; // one pixel: one image of one cell row
+        const std::string bytes = sixel_changes(previous.get(), *next, vga_palette(), layout);
+        terminal.images = 0;
+        std::fill(terminal.pixels.begin(), terminal.pixels.end(), -1);
+        terminal.run(bytes);
+        EXPECT_EQ(terminal.images, 1);
+        const int painted = static_cast<int>(std::count_if(
+            terminal.pixels.begin(), terminal.pixels.end(), [](int p) { return p >= 0; }));
+        EXPECT_LE(painted, layout.cells.width * layout.cell_width * (layout.cell_height + 5));
+        EXPECT_EQ(sixel_changes(next.get(), *next, vga_palette(), layout), "");
+        *next = *previous;
+    }
+}
+
+TEST(SixelImage, ChangesReplayedOverTheFirstPictureEqualTheLastScreen) {
+    const SixelLayout layout = sixel_layout(120, 40, 960, 640);
+    auto previous = std::make_unique<GraphicsScreen>();
+    auto next = std::make_unique<GraphicsScreen>();
+    SixelTerminal terminal(layout);
+    terminal.run(sixel_changes(nullptr, *next, vga_palette(), layout));
+    std::mt19937 random(4);
+    for (int step = 0; step < 5; ++step) {
+        draw_random_lines(*next, random, 3);
+        terminal.run(sixel_changes(previous.get(), *next, vga_palette(), layout));
+        *previous = *next;
+    }
+    EXPECT_EQ(first_difference(terminal, layout, *next), "");
+}
+
+} // namespace
