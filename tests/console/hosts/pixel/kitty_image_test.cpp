@@ -1,5 +1,5 @@
 #include "console/hosts/pixel/kitty_image.h"
-#include "console/model/draw_line.h"
+#include "tests/console/hosts/pixel/random_lines.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -11,6 +11,7 @@
 namespace {
 
 using namespace console;
+using test_support::draw_random_lines;
 
 // What a kitty terminal holds for one image: its pixels and where it stands.
 struct KittyTerminal {
@@ -160,14 +161,6 @@ std::string first_difference(const KittyTerminal& terminal, const GraphicsScreen
         }
     }
     return {};
-}
-
-void draw_random_lines(GraphicsScreen& screen, std::mt19937& random, int count) {
-    std::uniform_int_distribution<int> x(-20, 340), y(-20, 220), colour(0, 255);
-    for (int i = 0; i < count; ++i) {
-        draw_line(screen, x(random), y(random), x(random), y(random),
-                  static_cast<std::uint8_t>(colour(random)));
-    }
 }
 
 TEST(KittyImage, WholePictureDecodesToTheScreenAndStandsOverItsCells) {

@@ -1,5 +1,5 @@
 #include "console/hosts/pixel/sixel_image.h"
-#include "console/model/draw_line.h"
+#include "tests/console/hosts/pixel/random_lines.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -10,6 +10,7 @@
 namespace {
 
 using namespace console;
+using test_support::draw_random_lines;
 
 // A sixel terminal's pixels: which colour register each shows (-1: never painted), and the
 // colours it was told for the registers.
@@ -133,14 +134,6 @@ std::string first_difference(const SixelTerminal& terminal, const SixelLayout& l
         }
     }
     return {};
-}
-
-void draw_random_lines(GraphicsScreen& screen, std::mt19937& random, int count) {
-    std::uniform_int_distribution<int> x(-20, 340), y(-20, 220), colour(0, 255);
-    for (int i = 0; i < count; ++i) {
-        draw_line(screen, x(random), y(random), x(random), y(random),
-                  static_cast<std::uint8_t>(colour(random)));
-    }
 }
 
 TEST(SixelLayout, KeepsTheLookAndWholeMultiplesAndLeavesTheBottomRowsClear) {
