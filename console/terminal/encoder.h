@@ -1,23 +1,68 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
+// The bytes every terminal presenter writes: cursor moves, colours, synchronized output. Pure:
+// each appends to a string and keeps what the terminal now shows in a small state value.
 namespace console {
 
-inline void append_number(std::string& out, int n) {
-    out += std::to_string(n);
+constexpr std::string_view begin_synchronized = "\x1b[?2026h";
+constexpr std::string_view end_synchronized = "\x1b[?2026l";
+constexpr std::string_view reset_colours = "\x1b[0m";
+
+// Decimal digits of `value` (not negative).
+void append_number(std::string& out, int value);
+
+// Where the terminal's cursor stands, from 1; 0 when not known. It is not known at first, nor
+// after a cell written in the last column: there the cursor waits to wrap, and terminals
+// disagree on where it then is.
+struct Cursor {
+    int row = 0;
+    int column = 0;
+    bool known() const { return row > 0 && column > 0; }
+    friend bool operator==(const Cursor&, const Cursor&) = default;
+};
+
+// The absolute move (CUP), in its shortest form; for when the cursor is not tracked.
+void append_cursor_position(std::string& out, int row, int column);
+
+// Takes the cursor to (row, column) by the fewest bytes: an absolute move, relative steps, or
+// a carriage return with line feeds. Line feeds only ever follow a carriage return, so output
+// processing that turns LF into CR LF changes nothing.
+void move_cursor(std::string& out, Cursor& cursor, int row, int column);
+
+// One cell was written at the cursor, on a terminal `columns` wide.
+void advance_cursor(Cursor& cursor, int columns);
+
+// A colour as a terminal is told it: 24-bit RGB, an xterm 256-colour index, or one of the 16
+// basic colours (ANSI order, 8 to 15 the bright ones).
+using TerminalColour = std::uint32_t;
+constexpr TerminalColour xterm_index_flag = 1u << 24;
+constexpr TerminalColour basic_colour_flag = 1u << 25;
+
+constexpr TerminalColour rgb_colour(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    return TerminalColour{red} << 16 | TerminalColour{green} << 8 | blue;
+}
+constexpr TerminalColour xterm_colour(std::uint8_t index) {
+    return xterm_index_flag | index;
+}
+constexpr TerminalColour basic_colour(int ansi) {
+    return basic_colour_flag | static_cast<TerminalColour>(ansi & 15);
 }
 
-inline void move_to(std::string& out, int row, int column) {
-    out += "\x1b[";
-    if (row != 1 || column != 1) {
-        append_number(out, row);
-        if (column != 1) {
-            out += ';';
-            append_number(out, column);
-        }
-    }
-    out += 'H';
-}
+// The colours the terminal writes in now; none where not known.
+struct Colours {
+    std::optional<TerminalColour> foreground;
+    std::optional<TerminalColour> background;
+    friend bool operator==(const Colours&, const Colours&) = default;
+};
+
+// One SGR that brings `shown` to `foreground` on `background`, or nothing when they hold
+// already. No foreground: any will do (a blank shows none).
+void set_colours(std::string& out, Colours& shown, std::optional<TerminalColour> foreground,
+                 TerminalColour background);
 
 } // namespace console

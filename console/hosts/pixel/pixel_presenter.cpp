@@ -124,33 +124,7 @@ void write_text(CellGrid& grid, int column, int row, std::string_view text) {
         const int x = column + static_cast<int>(i);
         if (x < 0 || x >= grid.columns || row < 0 || row >= grid.rows) continue;
         grid.at(x, row).character = static_cast<unsigned char>(text[i]);
-        grid.at(x, row).foreground = xterm_index_flag | 7;
-    }
-}
-
-void append_number(std::string& out, int value) {
-    char digits[12];
-    int n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value > 0);
-    while (n > 0)
-        out += digits[--n];
-}
-
-void append_colour(std::string& out, bool foreground, TerminalColour colour) {
-    out += foreground ? "38;" : "48;";
-    if (colour & xterm_index_flag) {
-        out += "5;";
-        append_number(out, static_cast<int>(colour & 0xFF));
-    } else {
-        out += "2;";
-        append_number(out, static_cast<int>((colour >> 16) & 0xFF));
-        out += ';';
-        append_number(out, static_cast<int>((colour >> 8) & 0xFF));
-        out += ';';
-        append_number(out, static_cast<int>(colour & 0xFF));
+        grid.at(x, row).foreground = xterm_colour(7);
     }
 }
 
@@ -216,10 +190,8 @@ PixelPresenter::PixelPresenter(PixelStyle style, ColourDepth depth, const RgbPal
     : style_(style) {
     for (int i = 0; i < 256; ++i) {
         const Rgb rgb = palette[static_cast<std::size_t>(i)];
-        colours_[i] =
-            depth == ColourDepth::truecolor
-                ? (TerminalColour{rgb.red} << 16) | (TerminalColour{rgb.green} << 8) | rgb.blue
-                : xterm_index_flag | nearest_xterm_colour(rgb);
+        colours_[i] = depth == ColourDepth::truecolor ? rgb_colour(rgb.red, rgb.green, rgb.blue)
+                                                      : xterm_colour(nearest_xterm_colour(rgb));
     }
 }
 
@@ -227,8 +199,8 @@ CellGrid too_small_notice(int columns, int rows) {
     CellGrid grid(std::max(columns, 0), std::max(rows, 0));
     // Palette entries every colour terminal has, whatever its depth.
     for (Cell& cell : grid.cells) {
-        cell.foreground = xterm_index_flag | 16;
-        cell.background = xterm_index_flag | 16;
+        cell.foreground = xterm_colour(16);
+        cell.background = xterm_colour(16);
     }
     const std::string first = "Terminal too small";
     std::string second = "needs ";
@@ -422,50 +394,22 @@ std::string encode_changes(const CellGrid* previous, const CellGrid& next) {
     const bool full =
         previous == nullptr || previous->columns != next.columns || previous->rows != next.rows;
     std::string out;
-    int cursor_row = -1;
-    int cursor_column = -1;
-    bool foreground_known = false;
-    bool background_known = false;
-    TerminalColour foreground = 0;
-    TerminalColour background = 0;
+    Cursor cursor;
+    Colours colours;
     for (int row = 0; row < next.rows; ++row) {
         for (int column = 0; column < next.columns; ++column) {
             const Cell& cell = next.at(column, row);
             if (!full && previous->at(column, row) == cell) continue;
-            if (out.empty()) out = "\x1b[?2026h";
-            if (cursor_row != row || cursor_column > column || cursor_column < 0) {
-                out += "\x1b[";
-                append_number(out, row + 1);
-                out += ';';
-                append_number(out, column + 1);
-                out += 'H';
-            } else if (cursor_column < column) {
-                out += "\x1b[";
-                if (column - cursor_column > 1) append_number(out, column - cursor_column);
-                out += 'C';
-            }
-            const bool needs_foreground =
-                cell.character != U' ' && (!foreground_known || foreground != cell.foreground);
-            const bool needs_background = !background_known || background != cell.background;
-            if (needs_foreground || needs_background) {
-                out += "\x1b[";
-                if (needs_foreground) append_colour(out, true, cell.foreground);
-                if (needs_foreground && needs_background) out += ';';
-                if (needs_background) append_colour(out, false, cell.background);
-                out += 'm';
-                if (needs_foreground) foreground = cell.foreground;
-                if (needs_background) background = cell.background;
-                foreground_known = foreground_known || needs_foreground;
-                background_known = true;
-            }
+            if (out.empty()) out = begin_synchronized;
+            move_cursor(out, cursor, row + 1, column + 1);
+            const bool blank = cell.character == U' ';
+            set_colours(out, colours, blank ? std::nullopt : std::optional(cell.foreground),
+                        cell.background);
             append_utf8(out, cell.character);
-            cursor_row = row;
-            cursor_column = column + 1;
-            // After the last column the cursor waits to wrap; say where the next cell goes.
-            if (cursor_column == next.columns) cursor_column = -1;
+            advance_cursor(cursor, next.columns);
         }
     }
-    if (!out.empty()) out += "\x1b[?2026l";
+    if (!out.empty()) out += end_synchronized;
     return out;
 }
 

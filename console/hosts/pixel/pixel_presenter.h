@@ -2,6 +2,7 @@
 
 #include "console/model/screen_model.h"
 #include "console/model/vga_palette.h"
+#include "console/terminal/encoder.h"
 
 #include <cstdint>
 #include <string>
@@ -24,10 +25,6 @@ enum class ColourDepth : std::uint8_t { truecolor, xterm256 };
 PixelStyle choose_style(const char* lc_all, const char* lc_ctype, const char* lang,
                         const char* term);
 ColourDepth choose_depth(const char* colorterm);
-
-// A colour as the terminal is told it: 24-bit RGB, or an xterm palette index with this flag.
-using TerminalColour = std::uint32_t;
-constexpr TerminalColour xterm_index_flag = 1u << 24;
 
 // The xterm 256-colour entry (from the 6 x 6 x 6 cube and the grey ramp, not the 16 themable
 // ones) nearest to `colour`.

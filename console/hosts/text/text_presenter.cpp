@@ -8,35 +8,17 @@ namespace console {
 namespace {
 
 // PC colour order (blue first) onto ANSI's (red first).
-constexpr int ansi_of[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-void set_colours(std::string& out, ShownText& shown, const TextCell& cell) {
-    const bool fg = cell.foreground != shown.foreground;
-    const bool bg = cell.background != shown.background;
-    if (!fg && !bg) return;
-    out += "\x1b[";
-    if (fg) {
-        const int base = cell.foreground < 8 ? 30 : 90;
-        append_number(out, base + ansi_of[cell.foreground & 7]);
-    }
-    if (bg) {
-        if (fg) out += ';';
-        const int base = cell.background < 8 ? 40 : 100;
-        append_number(out, base + ansi_of[cell.background & 7]);
-    }
-    out += 'm';
-    shown.foreground = cell.foreground;
-    shown.background = cell.background;
+TerminalColour ansi_of(std::uint8_t pc) {
+    constexpr int order[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    return basic_colour(order[pc & 7] + (pc & 8));
 }
 
 } // namespace
 
 void ShownText::invalidate() {
     cells.fill(invalid);
-    foreground = -1;
-    background = -1;
-    row = 0;
-    column = 0;
+    cursor = {};
+    colours = {};
 }
 
 std::string render_text(const TextScreen& screen, ShownText& shown, int rows, int columns,
@@ -49,22 +31,11 @@ std::string render_text(const TextScreen& screen, ShownText& shown, int rows, in
             const TextCell& cell = screen.at(row, column);
             TextCell& old = shown.cells[(row - 1) * text_columns + (column - 1)];
             if (cell == old) continue;
-            if (shown.row != row || shown.column != column) {
-                if (shown.row == row && shown.column > 0 && shown.column < column) {
-                    out += "\x1b[";
-                    if (column - shown.column > 1) append_number(out, column - shown.column);
-                    out += 'C';
-                } else {
-                    move_to(out, row, column);
-                }
-            }
-            set_colours(out, shown, cell);
+            move_cursor(out, shown.cursor, row, column);
+            set_colours(out, shown.colours, ansi_of(cell.foreground), ansi_of(cell.background));
             out += glyphs[cell.code];
             old = cell;
-            // In the terminal's last column the cursor waits to wrap: where it stands is not
-            // certain, so the next cell is reached by an explicit move.
-            shown.row = column < columns ? row : 0;
-            shown.column = column + 1;
+            advance_cursor(shown.cursor, columns);
         }
     }
     return out;

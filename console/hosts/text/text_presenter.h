@@ -2,6 +2,7 @@
 
 #include "console/hosts/text/terminal_glyphs.h"
 #include "console/model/screen_model.h"
+#include "console/terminal/encoder.h"
 
 #include <array>
 #include <string>
@@ -15,10 +16,8 @@ struct ShownText {
     // A cell no model cell can equal, so a draw after `invalidate` rewrites every cell.
     static constexpr TextCell invalid{0, 0xFF, 0xFF};
     std::array<TextCell, text_columns * text_rows> cells;
-    int foreground = -1; // the terminal's current colours; -1: not known
-    int background = -1;
-    int row = 0; // the terminal's cursor, from 1; 0: not known
-    int column = 0;
+    Colours colours;
+    Cursor cursor;
 
     ShownText() { invalidate(); }
     void invalidate();

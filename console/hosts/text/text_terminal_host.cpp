@@ -99,8 +99,8 @@ void TextTerminalHost::check_pause(const ScreenModel& screen) {
     if (take_stop_request()) {
         if (drawing_ && started_) {
             // The shell's "Stopped" line goes below the board, not into it.
-            std::string out = "\x1b[0m";
-            move_to(out, std::min(session_.size().first, text_rows), 1);
+            std::string out(reset_colours);
+            append_cursor_position(out, std::min(session_.size().first, text_rows), 1);
             session_.write_all(out);
         }
         session_.suspend_and_resume();
@@ -136,7 +136,7 @@ void TextTerminalHost::report(const ScreenModel& screen, std::string_view text) 
         const auto [rows, columns] = session_.size();
         const int row = std::min(screen.row, rows);
         const int column = std::min({screen.column, text_columns, columns});
-        move_to(out, row, column);
+        append_cursor_position(out, row, column);
         // The user's own colours, and wrapping, so a long line is not cut at the edge.
         out += "\x1b[0m\x1b[?7h";
         report_started_ = true;
@@ -159,8 +159,8 @@ void TextTerminalHost::finish(const ScreenModel& screen) {
         if (!report_started_) {
             draw(screen);
             const auto [rows, columns] = session_.size();
-            move_to(out, std::min(screen.row, rows),
-                    std::min({screen.column, text_columns, columns}));
+            append_cursor_position(out, std::min(screen.row, rows),
+                                   std::min({screen.column, text_columns, columns}));
         } else if (!reports_.empty() && reports_.back() != '\n') {
             out += "\r\n";
         }

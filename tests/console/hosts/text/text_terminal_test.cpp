@@ -78,11 +78,12 @@ TEST(RenderText, WritesTheExactBytesForASmallTerminal) {
     screen.at(1, 2) = {'A', 15, 1};
     EXPECT_EQ(render_text(screen, shown, 2, 3, utf8()), "\x1b[1;2H\x1b[97;44mA");
 
-    // Only the background changes; a cell skipped on the same row is a cursor step forward.
+    // Only the background changes; the next row is a return and a line feed away, a cell
+    // skipped on the same row a step forward.
     screen.at(2, 1) = {0xDB, 15, 4};
     screen.at(2, 3) = {0xC4, 15, 4};
     EXPECT_EQ(render_text(screen, shown, 2, 3, utf8()),
-              "\x1b[2H\x1b[41m\xE2\x96\x88\x1b[C\xE2\x94\x80");
+              "\r\n\x1b[41m\xE2\x96\x88\x1b[C\xE2\x94\x80");
 }
 
 TEST(RenderText, MapsThePcColoursOntoAnsiOrder) {
