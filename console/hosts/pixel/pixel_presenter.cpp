@@ -15,13 +15,6 @@
 namespace console {
 namespace {
 
-bool names_utf8(const char* value) {
-    std::string lower;
-    for (const char* c = value; *c; ++c)
-        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
-    return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
-}
-
 // A text cell of the graphics screen read back: which glyph it shows, in which colour.
 struct TextCellRead {
     int code = -1; // -1: not a glyph in one colour
@@ -130,28 +123,9 @@ void write_text(CellGrid& grid, int column, int row, std::string_view text) {
 
 } // namespace
 
-PixelStyle choose_style(const char* lc_all, const char* lc_ctype, const char* lang,
-                        const char* term) {
-    // The first of LC_ALL, LC_CTYPE, LANG that is set and not empty decides the character set.
-    const char* locale = nullptr;
-    for (const char* value : {lc_all, lc_ctype, lang}) {
-        if (value && *value) {
-            locale = value;
-            break;
-        }
-    }
-    const bool utf8 = locale && names_utf8(locale);
-    const bool linux_console = term && std::string_view(term) == "linux";
-    if (!utf8) return PixelStyle::solid;
-    return linux_console ? PixelStyle::half_blocks : PixelStyle::braille;
-}
-
-ColourDepth choose_depth(const char* colorterm) {
-    if (colorterm) {
-        const std::string_view value(colorterm);
-        if (value == "truecolor" || value == "24bit") return ColourDepth::truecolor;
-    }
-    return ColourDepth::xterm256;
+PixelStyle style_for(const TerminalCapabilities& terminal) {
+    if (terminal.characters != CharacterSet::utf8) return PixelStyle::solid;
+    return terminal.linux_console ? PixelStyle::half_blocks : PixelStyle::braille;
 }
 
 std::uint8_t nearest_xterm_colour(Rgb colour) {

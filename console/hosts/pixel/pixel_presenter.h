@@ -2,6 +2,7 @@
 
 #include "console/model/screen_model.h"
 #include "console/model/vga_palette.h"
+#include "console/terminal/capabilities.h"
 #include "console/terminal/encoder.h"
 
 #include <cstdint>
@@ -18,13 +19,8 @@ namespace console {
 // cell shows two stacked pixels with "▀" in foreground over background colour. A locale that is
 // not UTF-8 allows plain ASCII only: each cell is then one pixel, a blank in background colour.
 enum class PixelStyle : std::uint8_t { braille, half_blocks, solid };
-// 24-bit colour where the terminal says it has it (COLORTERM), else the xterm 256-colour palette.
-enum class ColourDepth : std::uint8_t { truecolor, xterm256 };
 
-// `term`, `colorterm` and the locale variables as the environment gives them (null when unset).
-PixelStyle choose_style(const char* lc_all, const char* lc_ctype, const char* lang,
-                        const char* term);
-ColourDepth choose_depth(const char* colorterm);
+PixelStyle style_for(const TerminalCapabilities& terminal);
 
 // The xterm 256-colour entry (from the 6 x 6 x 6 cube and the grey ramp, not the 16 themable
 // ones) nearest to `colour`.

@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <poll.h>
 #include <tuple>
 #include <unistd.h>
@@ -16,23 +15,14 @@ namespace {
 // Presenting more often than this costs bytes and terminal time for nothing the eye can use.
 constexpr auto present_interval = std::chrono::microseconds(1'000'000 / 30);
 
-PixelStyle style_from_environment() {
-    return choose_style(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"),
-                        std::getenv("TERM"));
-}
-
 } // namespace
 
 bool PixelTerminalHost::usable() {
     return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
 }
 
-PixelTerminalHost::PixelTerminalHost(int in_fd, int out_fd)
-    : PixelTerminalHost(in_fd, out_fd, style_from_environment(),
-                        choose_depth(std::getenv("COLORTERM"))) {}
-
-PixelTerminalHost::PixelTerminalHost(int in_fd, int out_fd, PixelStyle style, ColourDepth depth)
-    : session_(in_fd, out_fd), presenter_(style, depth, vga_palette()),
+PixelTerminalHost::PixelTerminalHost(int in_fd, int out_fd, const TerminalCapabilities& terminal)
+    : session_(in_fd, out_fd), presenter_(style_for(terminal), terminal.colours, vga_palette()),
       pacer_(std::chrono::duration_cast<FramePacer::Clock::duration>(present_interval)) {}
 
 PixelTerminalHost::~PixelTerminalHost() {

@@ -3,6 +3,7 @@
 #include "console/host.h"
 #include "console/hosts/pixel/pixel_presenter.h"
 #include "console/system/frame_pacer.h"
+#include "console/terminal/capabilities.h"
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/terminal_session.h"
 
@@ -20,9 +21,8 @@ class PixelTerminalHost : public Host {
     // Standard input and output are terminals.
     static bool usable();
 
-    // The presenter is chosen from the environment's locale, TERM and COLORTERM.
-    explicit PixelTerminalHost(int in_fd = 0, int out_fd = 1);
-    PixelTerminalHost(int in_fd, int out_fd, PixelStyle style, ColourDepth depth);
+    explicit PixelTerminalHost(int in_fd = 0, int out_fd = 1,
+                               const TerminalCapabilities& terminal = terminal_capabilities());
     ~PixelTerminalHost() override;
 
     bool open_graphics() override;

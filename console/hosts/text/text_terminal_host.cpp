@@ -5,27 +5,19 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <clocale>
-#include <langinfo.h>
 #include <poll.h>
 #include <unistd.h>
 
 namespace console {
 namespace {
 
-std::string terminal_codeset() {
-    std::setlocale(LC_CTYPE, "");
-    const char* codeset = nl_langinfo(CODESET);
-    return codeset ? codeset : "ANSI_X3.4-1968";
-}
-
 constexpr auto draw_interval = std::chrono::microseconds(1'000'000 / 60);
 const char* const reset_and_clear = "\x1b[0m\x1b[H\x1b[2J";
 
 } // namespace
 
-TextTerminalHost::TextTerminalHost(int in_fd, int out_fd)
-    : session_(in_fd, out_fd), drawing_(session_.output_is_terminal()), glyphs_(terminal_codeset()),
+TextTerminalHost::TextTerminalHost(int in_fd, int out_fd, const TerminalCapabilities& terminal)
+    : session_(in_fd, out_fd), drawing_(session_.output_is_terminal()), glyphs_(terminal.codeset),
       // The first picture waits its turn too: a run shorter than a frame writes only its last.
       last_draw_(std::chrono::steady_clock::now()) {}
 

@@ -3,6 +3,7 @@
 #include "console/host.h"
 #include "console/hosts/text/text_presenter.h"
 #include "console/model/screen_model.h"
+#include "console/terminal/capabilities.h"
 #include "console/terminal/terminal_session.h"
 
 #include <chrono>
@@ -15,7 +16,8 @@ namespace console {
 // text when the run ends.
 class TextTerminalHost : public Host {
   public:
-    explicit TextTerminalHost(int in_fd = 0, int out_fd = 1);
+    explicit TextTerminalHost(int in_fd = 0, int out_fd = 1,
+                              const TerminalCapabilities& terminal = terminal_capabilities());
     ~TextTerminalHost() override;
 
     bool open_graphics() override { return false; }

@@ -202,19 +202,13 @@ TEST_F(Presenter, TooSmallATerminalShowsANotice) {
 }
 
 TEST(PresenterChoice, BrailleOnUtf8TerminalsHalfBlocksOnTheLinuxConsoleAsciiElsewhere) {
-    EXPECT_EQ(choose_style(nullptr, nullptr, "en_GB.UTF-8", "xterm-256color"), PixelStyle::braille);
-    EXPECT_EQ(choose_style(nullptr, "C.utf8", nullptr, "tmux-256color"), PixelStyle::braille);
-    EXPECT_EQ(choose_style(nullptr, nullptr, "en_GB.UTF-8", "linux"), PixelStyle::half_blocks);
-    // LC_ALL wins over LANG, and an empty value does not count.
-    EXPECT_EQ(choose_style("C", nullptr, "en_GB.UTF-8", "xterm"), PixelStyle::solid);
-    EXPECT_EQ(choose_style("", nullptr, "en_GB.UTF-8", "xterm"), PixelStyle::braille);
-    EXPECT_EQ(choose_style(nullptr, nullptr, nullptr, "xterm"), PixelStyle::solid);
-    EXPECT_EQ(choose_style(nullptr, nullptr, "en_US.ISO-8859-1", "linux"), PixelStyle::solid);
-
-    EXPECT_EQ(choose_depth("truecolor"), ColourDepth::truecolor);
-    EXPECT_EQ(choose_depth("24bit"), ColourDepth::truecolor);
-    EXPECT_EQ(choose_depth(nullptr), ColourDepth::xterm256);
-    EXPECT_EQ(choose_depth(""), ColourDepth::xterm256);
+    const auto style = [](const char* codeset, const char* term) {
+        return style_for(capabilities_of({codeset, term, nullptr, nullptr}));
+    };
+    EXPECT_EQ(style("UTF-8", "xterm-256color"), PixelStyle::braille);
+    EXPECT_EQ(style("UTF-8", "linux"), PixelStyle::half_blocks);
+    EXPECT_EQ(style("ANSI_X3.4-1968", "xterm"), PixelStyle::solid);
+    EXPECT_EQ(style("ISO-8859-1", "linux"), PixelStyle::solid);
 }
 
 TEST(PresenterChoice, NearestXtermColours) {

@@ -112,7 +112,8 @@ class TerminalHost : public testing::Test {
         return model;
     }();
     const PixelPresenter presenter{PixelStyle::braille, ColourDepth::truecolor, vga_palette()};
-    PixelTerminalHost host{pty->slave(), pty->slave(), PixelStyle::braille, ColourDepth::truecolor};
+    PixelTerminalHost host{pty->slave(), pty->slave(),
+                           capabilities_of({"UTF-8", "xterm-256color", "truecolor", nullptr})};
 
     std::string poll_until_key(std::chrono::milliseconds limit = 500ms) {
         const auto end = std::chrono::steady_clock::now() + limit;

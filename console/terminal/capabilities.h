@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// What the user's terminal can show, decided once from the environment and the locale; both
+// terminal hosts take it, so no other place asks.
+namespace console {
+
+// The locale's character set: UTF-8, code page 437 (what bulletin-board terminals speak), or
+// anything else, the C locale included, which is taken as plain ASCII.
+enum class CharacterSet : std::uint8_t { utf8, cp437, ascii };
+
+// 24-bit colour where the terminal says it has it (COLORTERM), else the xterm 256-colour
+// palette; the 16 basic colours for terminals that have no more.
+enum class ColourDepth : std::uint8_t { basic16, xterm256, truecolor };
+
+// Real pixels, where the terminal answers for them; never known from the environment alone.
+enum class PixelProtocol : std::uint8_t { none, kitty, sixel };
+
+struct TerminalCapabilities {
+    CharacterSet characters = CharacterSet::ascii;
+    std::string codeset = "ANSI_X3.4-1968"; // the locale's name for it, as iconv takes it
+    ColourDepth colours = ColourDepth::xterm256;
+    PixelProtocol pixels = PixelProtocol::none;
+    bool linux_console = false; // TERM=linux: its fonts have no braille
+    bool dumb = false;          // TERM=dumb: no cursor or colour sequences at all
+    bool no_colour = false;     // NO_COLOR set and not empty
+};
+
+// The inputs, as the environment and the locale give them (null: not set).
+struct TerminalEnvironment {
+    std::string codeset; // nl_langinfo(CODESET) once the locale is the user's
+    const char* term = nullptr;
+    const char* colorterm = nullptr;
+    const char* no_color = nullptr;
+};
+
+TerminalCapabilities capabilities_of(const TerminalEnvironment& environment);
+
+// The user's terminal: the process's environment, and the locale it names for characters.
+TerminalCapabilities terminal_capabilities();
+
+} // namespace console

@@ -1,0 +1,105 @@
+#include "console/terminal/capabilities.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace console;
+
+struct Case {
+    const char* name;
+    TerminalEnvironment environment;
+    CharacterSet characters;
+    ColourDepth colours;
+    bool linux_console = false;
+    bool dumb = false;
+    bool no_colour = false;
+};
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CapabilityTable : public testing::TestWithParam<Case> {};
+
+TEST_P(CapabilityTable, ComeFromTheLocaleAndTheEnvironment) {
+    const Case& c = GetParam();
+    const TerminalCapabilities terminal = capabilities_of(c.environment);
+    EXPECT_EQ(terminal.characters, c.characters);
+    EXPECT_EQ(terminal.colours, c.colours);
+    EXPECT_EQ(terminal.linux_console, c.linux_console);
+    EXPECT_EQ(terminal.dumb, c.dumb);
+    EXPECT_EQ(terminal.no_colour, c.no_colour);
+    EXPECT_EQ(terminal.pixels, PixelProtocol::none); // only the terminal's answers tell
+}
+
+INSTANTIATE_TEST_SUITE_P(Environments, CapabilityTable,
+                         testing::Values(Case{"utf8",
+                                              {"UTF-8", "xterm-256color", nullptr, nullptr},
+                                              CharacterSet::utf8,
+                                              ColourDepth::xterm256},
+                                         Case{"utf8_spelt_otherwise",
+                                              {"utf8", "xterm", nullptr, nullptr},
+                                              CharacterSet::utf8,
+                                              ColourDepth::xterm256},
+                                         Case{"c_locale",
+                                              {"ANSI_X3.4-1968", "xterm", nullptr, nullptr},
+                                              CharacterSet::ascii,
+                                              ColourDepth::xterm256},
+                                         Case{"latin1_is_ascii",
+                                              {"ISO-8859-1", "xterm", nullptr, nullptr},
+                                              CharacterSet::ascii,
+                                              ColourDepth::xterm256},
+                                         Case{"code_page_437",
+                                              {"IBM437", "xterm", nullptr, nullptr},
+                                              CharacterSet::cp437,
+                                              ColourDepth::xterm256},
+                                         Case{"cp437",
+                                              {"CP437", "xterm", nullptr, nullptr},
+                                              CharacterSet::cp437,
+                                              ColourDepth::xterm256},
+                                         Case{"no_codeset",
+                                              {"", nullptr, nullptr, nullptr},
+                                              CharacterSet::ascii,
+                                              ColourDepth::xterm256},
+                                         Case{"truecolor",
+                                              {"UTF-8", "xterm", "truecolor", nullptr},
+                                              CharacterSet::utf8,
+                                              ColourDepth::truecolor},
+                                         Case{"24bit",
+                                              {"UTF-8", "xterm", "24bit", nullptr},
+                                              CharacterSet::utf8,
+                                              ColourDepth::truecolor},
+                                         Case{"colorterm_other",
+                                              {"UTF-8", "xterm", "yes", nullptr},
+                                              CharacterSet::utf8,
+                                              ColourDepth::xterm256},
+                                         Case{"linux_console",
+                                              {"UTF-8", "linux", nullptr, nullptr},
+                                              CharacterSet::utf8,
+                                              ColourDepth::xterm256,
+                                              true},
+                                         Case{"dumb",
+                                              {"UTF-8", "dumb", nullptr, nullptr},
+                                              CharacterSet::utf8,
+                                              ColourDepth::xterm256,
+                                              false,
+                                              true},
+                                         Case{"no_color",
+                                              {"UTF-8", "xterm", "truecolor", "1"},
+                                              CharacterSet::utf8,
+                                              ColourDepth::truecolor,
+                                              false,
+                                              false,
+                                              true},
+                                         Case{"no_color_empty",
+                                              {"UTF-8", "xterm", nullptr, ""},
+                                              CharacterSet::utf8,
+                                              ColourDepth::xterm256}));
+
+TEST(Capabilities, KeepTheCodesetForConversion) {
+    EXPECT_EQ(capabilities_of({"ISO-8859-15", nullptr, nullptr, nullptr}).codeset, "ISO-8859-15");
+    EXPECT_EQ(capabilities_of({"", nullptr, nullptr, nullptr}).codeset, "ANSI_X3.4-1968");
+}
+
+} // namespace
