@@ -1,6 +1,6 @@
 #include "console/model/text_output.h"
 
-#include "console/model/font.h"
+#include "console/model/glyph_painting.h"
 
 #include <algorithm>
 #include <cstring>
@@ -26,25 +26,14 @@ void scroll_up(ScreenModel& screen) {
     }
 }
 
-void paint_glyph(GraphicsScreen& graphics, int row, int column, std::uint8_t code,
-                 std::uint8_t colour) {
-    const Glyph& shape = glyph(code);
-    const int left = (column - 1) * glyph_size;
-    const int top = (row - 1) * glyph_size;
-    for (int y = 0; y < glyph_size; ++y) {
-        for (int x = 0; x < glyph_size; ++x) {
-            const bool ink = (shape[y] >> (glyph_size - 1 - x)) & 1;
-            graphics.at(left + x, top + y) = ink ? colour : 0;
-        }
-    }
-}
-
 void put_character(ScreenModel& screen, std::uint8_t code) {
     if (screen.column > screen.columns()) line_end(screen);
     if (screen.mode == ScreenMode::text) {
         screen.text.at(screen.row, screen.column) = {code, screen.foreground, screen.background};
     } else {
-        paint_glyph(screen.graphics, screen.row, screen.column, code, screen.foreground);
+        const int left = (screen.column - 1) * glyph_size;
+        const int top = (screen.row - 1) * glyph_size;
+        paint_glyph(&screen.graphics.at(left, top), graphics_width, code, screen.foreground, 0);
     }
     ++screen.column;
 }
