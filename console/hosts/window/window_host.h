@@ -1,6 +1,8 @@
 #pragma once
 
 #include "console/host.h"
+#include "console/hosts/window/damage_tracker.h"
+#include "console/hosts/window/pixel_scaler.h"
 #include "console/system/frame_pacer.h"
 
 #include <array>
@@ -16,7 +18,8 @@ union SDL_Event;
 namespace console {
 
 // A desktop window (SDL2) for the graphics screen, letterboxed at the 4:3 of a VGA monitor.
-// Only what changed since the last presentation is converted and sent to the display.
+// Only what changed since the last presentation is converted and sent to the display. This
+// is the SDL side alone: what changed, where it goes and its pixels are worked out beside it.
 class WindowHost : public Host {
   public:
     // A host on the desktop's display, or nullptr when there is none to reach.
@@ -40,32 +43,22 @@ class WindowHost : public Host {
     SDL_Window* window() const { return window_; }
     // Where the picture stands in the window: left, top, width, height.
     std::array<int, 4> picture_area() const {
-        return {picture_x_, picture_y_, picture_w_, picture_h_};
+        return {picture_.x, picture_.y, picture_.width, picture_.height};
     }
 
     static constexpr int initial_width = 960;
     static constexpr int initial_height = 720;
 
   private:
-    // A rectangle of model pixels, right and bottom exclusive.
-    struct Area {
-        int left, top, right, bottom;
-    };
-
     WindowHost() = default;
     // Window events change what the next presentation must draw; the rest are not for us.
     void take_window_event(const SDL_Event& event);
     bool bind_surface();
-    void map_palette();
     void lay_out();
-    void redraw_all(const std::uint8_t* source);
-    void redraw_changes(const std::uint8_t* source);
-    // Converts what changed since the last presentation and gathers it into `areas_`.
-    void convert_changes(const std::uint8_t* source);
-    void convert(const std::uint8_t* source, const Area& area);
     // The picture the window shows for the model: graphics pixels, or the text screen drawn
-    // in its 8 x 8 glyphs.
+    // in its glyphs.
     const std::uint8_t* picture_of(const ScreenModel& screen);
+    void draw(const std::uint8_t* picture);
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr; // owned by the window
@@ -75,17 +68,12 @@ class WindowHost : public Host {
     FramePacer pacer_{present_interval_};
     FramePacer::Clock::time_point last_pump_{};
 
-    int picture_x_ = 0, picture_y_ = 0, picture_w_ = 0, picture_h_ = 0;
     int surface_w_ = 0, surface_h_ = 0;
-    std::array<std::uint32_t, 256> mapped_{}; // palette index -> surface pixel
-    std::vector<int> column_start_;           // window column where each model column begins
-    std::vector<int> row_start_;              // window row where each model row begins
-
+    Box picture_;
     int source_w_ = 0, source_h_ = 0;
     std::vector<std::uint8_t> text_picture_; // the text screen as pixels, when in text mode
-    std::vector<std::uint8_t> last_shown_;   // palette indices as last presented
-    std::vector<Area> areas_;
-    std::vector<std::size_t> open_areas_, reaching_areas_;
+    DamageTracker damage_;
+    PixelScaler scaler_;
     std::vector<SDL_Rect> rects_;
 };
 

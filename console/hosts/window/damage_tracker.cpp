@@ -1,0 +1,108 @@
+#include "console/hosts/window/damage_tracker.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace console {
+namespace {
+
+// A run of changed pixels ends at a gap wider than this; nearer changes are converted together.
+constexpr int span_gap = 8;
+// What one more rectangle costs the display, in pixels sent needlessly instead.
+constexpr int rectangle_cost = 48;
+// Past this many rectangles one bounding box is cheaper.
+constexpr std::size_t max_rectangles = 192;
+
+// The first position from `from` on where the two rows differ, or `width`; eight at a time
+// while they agree.
+int first_difference(const std::uint8_t* a, const std::uint8_t* b, int from, int width) {
+    int x = from;
+    for (; x + 8 <= width; x += 8) {
+        std::uint64_t wa = 0, wb = 0;
+        std::memcpy(&wa, a + x, 8);
+        std::memcpy(&wb, b + x, 8);
+        if (wa != wb) break;
+    }
+    while (x < width && a[x] == b[x])
+        ++x;
+    return x;
+}
+
+Area bounds_of(const std::vector<Area>& areas) {
+    Area bounds = areas.front();
+    for (const Area& area : areas) {
+        bounds = {std::min(bounds.left, area.left), std::min(bounds.top, area.top),
+                  std::max(bounds.right, area.right), std::max(bounds.bottom, area.bottom)};
+    }
+    return bounds;
+}
+
+} // namespace
+
+void DamageTracker::resize(int width, int height) {
+    width_ = width;
+    height_ = height;
+    taken_.assign(static_cast<std::size_t>(width) * height, 0);
+    all_dirty_ = true;
+}
+
+void DamageTracker::take(const std::uint8_t* picture) {
+    runs_.clear();
+    areas_.clear();
+    if (all_dirty_) {
+        std::copy_n(picture, taken_.size(), taken_.begin());
+        if (width_ > 0 && height_ > 0) {
+            runs_.push_back({0, 0, width_, height_});
+            areas_.push_back(runs_.back());
+        }
+        all_dirty_ = false;
+        return;
+    }
+    find_runs(picture);
+    if (areas_.size() > max_rectangles) areas_.assign(1, bounds_of(areas_));
+}
+
+void DamageTracker::find_runs(const std::uint8_t* picture) {
+    open_.clear();
+    for (int y = 0; y < height_; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * width_;
+        const std::uint8_t* now = picture + row;
+        std::uint8_t* taken = taken_.data() + row;
+        reaching_.clear();
+        if (std::memcmp(now, taken, width_) != 0) {
+            for (int x = first_difference(now, taken, 0, width_); x < width_;
+                 x = first_difference(now, taken, x, width_)) {
+                const int left = x;
+                int last = x;
+                for (++x; x < width_ && x - last <= span_gap; ++x) {
+                    if (now[x] != taken[x]) last = x;
+                }
+                x = last + 1;
+                std::copy(now + left, now + x, taken + left);
+                runs_.push_back({left, y, x, y + 1});
+                join_to_areas(runs_.back());
+            }
+        }
+        open_.swap(reaching_);
+    }
+}
+
+// Grows an area reaching the row above when that sends less than another rectangle would cost.
+void DamageTracker::join_to_areas(const Area& run) {
+    for (const std::size_t index : open_) {
+        Area& area = areas_[index];
+        const int left = std::min(area.left, run.left);
+        const int right = std::max(area.right, run.right);
+        const int grown = (right - left) * (run.bottom - area.top);
+        const int kept = (area.right - area.left) * (area.bottom - area.top);
+        if (grown <= kept + (run.right - run.left) + rectangle_cost) {
+            area = {left, area.top, right, run.bottom};
+            reaching_.push_back(index);
+            return;
+        }
+    }
+    areas_.push_back(run);
+    reaching_.push_back(areas_.size() - 1);
+}
+
+} // namespace console

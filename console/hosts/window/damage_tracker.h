@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace console {
+
+// A rectangle of picture pixels, right and bottom exclusive.
+struct Area {
+    int left, top, right, bottom;
+    friend bool operator==(const Area&, const Area&) = default;
+};
+
+// What of a picture of palette indices the window must be sent again. A pixel is dirty while
+// the picture there differs from what was last taken; taking the damage makes the whole
+// picture clean, and a new size makes it all dirty.
+class DamageTracker {
+  public:
+    // A picture of the given size, all of it dirty.
+    void resize(int width, int height);
+    bool all_dirty() const { return all_dirty_; }
+
+    // Takes the damage of `picture` (width x height palette indices): the changed runs of each
+    // row, which are all that needs converting, and the fewer, larger areas to send, which
+    // cover the runs and cost the display less than one rectangle per run. After a resize, one
+    // run and one area cover the whole picture.
+    void take(const std::uint8_t* picture);
+
+    const std::vector<Area>& runs() const { return runs_; }
+    const std::vector<Area>& areas() const { return areas_; }
+
+  private:
+    void find_runs(const std::uint8_t* picture);
+    void join_to_areas(const Area& run);
+
+    int width_ = 0, height_ = 0;
+    bool all_dirty_ = true;
+    std::vector<std::uint8_t> taken_; // the picture as last taken
+    std::vector<Area> runs_, areas_;
+    std::vector<std::size_t> open_, reaching_; // areas reaching the row above, and this row
+};
+
+} // namespace console

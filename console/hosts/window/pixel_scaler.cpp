@@ -1,0 +1,157 @@
+#include "console/hosts/window/pixel_scaler.h"
+
+#include <cstring>
+
+namespace console {
+namespace {
+
+template <int Bytes> void put_pixel(std::uint8_t* at, std::uint32_t value) {
+    if constexpr (Bytes == 4) {
+        std::memcpy(at, &value, 4);
+    } else if constexpr (Bytes == 2) {
+        const auto narrow = static_cast<std::uint16_t>(value);
+        std::memcpy(at, &narrow, 2);
+    } else {
+        for (int i = 0; i < Bytes; ++i)
+            at[i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+}
+
+int mix(int a, int b, int share_of_a) {
+    return (a * share_of_a + b * (full_share - share_of_a) + full_share / 2) / full_share;
+}
+
+std::array<int, 3> mix(const std::array<int, 3>& a, const std::array<int, 3>& b, int share_of_a) {
+    return {mix(a[0], b[0], share_of_a), mix(a[1], b[1], share_of_a), mix(a[2], b[2], share_of_a)};
+}
+
+void snap_to_nearest(AxisScale& axis) {
+    for (std::size_t p = 0; p < axis.source.size(); ++p) {
+        if (axis.share[p] < full_share / 2) ++axis.source[p];
+        axis.share[p] = full_share;
+    }
+}
+
+} // namespace
+
+AxisScale scale_axis(int source_size, int window_size) {
+    AxisScale axis;
+    axis.source.resize(window_size);
+    axis.share.assign(window_size, full_share);
+    axis.begin.resize(source_size + 1);
+    for (int x = 0; x <= source_size; ++x)
+        axis.begin[x] = static_cast<int>(long{x} * window_size / source_size);
+    axis.end = axis.begin;
+    for (int x = 0; x < source_size; ++x) {
+        for (int p = axis.begin[x]; p < axis.begin[x + 1]; ++p)
+            axis.source[p] = x;
+    }
+    return axis;
+}
+
+void PixelScaler::lay_out(int source_width, int source_height, const Box& picture,
+                          const PixelFormat& format, const RgbPalette& palette,
+                          const std::array<std::uint32_t, 256>* indexed) {
+    source_width_ = source_width;
+    source_height_ = source_height;
+    picture_ = picture;
+    format_ = format;
+    palette_ = palette;
+    columns_ = scale_axis(source_width, picture.width);
+    rows_ = scale_axis(source_height, picture.height);
+    if (indexed) {
+        snap_to_nearest(columns_);
+        snap_to_nearest(rows_);
+        mapped_ = *indexed;
+        return;
+    }
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        mapped_[i] = pack(palette[i].red, palette[i].green, palette[i].blue);
+}
+
+std::uint32_t PixelScaler::pack(int red, int green, int blue) const {
+    const auto channel = [](int value, int loss, int shift) {
+        return static_cast<std::uint32_t>(value >> loss) << shift;
+    };
+    return channel(red, format_.red_loss, format_.red_shift) |
+           channel(green, format_.green_loss, format_.green_shift) |
+           channel(blue, format_.blue_loss, format_.blue_shift) | format_.opaque;
+}
+
+Box PixelScaler::window_box(const Area& area) const {
+    const int left = columns_.begin[area.left];
+    const int top = rows_.begin[area.top];
+    return {picture_.x + left, picture_.y + top, columns_.end[area.right] - left,
+            rows_.end[area.bottom] - top};
+}
+
+std::array<int, 3> PixelScaler::column_colour(const std::uint8_t* row, int window_column) const {
+    const int x = columns_.source[window_column];
+    const Rgb& a = palette_[row[x]];
+    const std::array<int, 3> colour{a.red, a.green, a.blue};
+    const int share = columns_.share[window_column];
+    if (share == full_share) return colour;
+    const Rgb& b = palette_[row[x + 1]];
+    return mix(colour, {b.red, b.green, b.blue}, share);
+}
+
+template <int Bytes>
+void PixelScaler::convert_row(const std::uint8_t* picture, int window_row, const Box& box,
+                              std::uint8_t* line) const {
+    const int y = rows_.source[window_row];
+    const int share = rows_.share[window_row];
+    const std::uint8_t* row = picture + static_cast<std::size_t>(y) * source_width_;
+    for (int c = box.x - picture_.x; c < box.x - picture_.x + box.width; ++c, line += Bytes) {
+        if (share == full_share && columns_.share[c] == full_share) {
+            put_pixel<Bytes>(line, mapped_[row[columns_.source[c]]]);
+            continue;
+        }
+        std::array<int, 3> colour = column_colour(row, c);
+        if (share != full_share) colour = mix(colour, column_colour(row + source_width_, c), share);
+        put_pixel<Bytes>(line, pack(colour[0], colour[1], colour[2]));
+    }
+}
+
+template <int Bytes>
+void PixelScaler::convert_rows(const std::uint8_t* picture, const Box& box, std::uint8_t* pixels,
+                               int pitch) const {
+    const std::size_t row_bytes = static_cast<std::size_t>(box.width) * Bytes;
+    const std::uint8_t* previous = nullptr;
+    for (int wy = box.y; wy < box.y + box.height; ++wy) {
+        const int r = wy - picture_.y;
+        std::uint8_t* line =
+            pixels + static_cast<std::size_t>(wy) * pitch + static_cast<std::size_t>(box.x) * Bytes;
+        // A window row wholly inside the picture row of the row above repeats it.
+        const bool repeats = previous && rows_.share[r] == full_share &&
+                             rows_.share[r - 1] == full_share &&
+                             rows_.source[r] == rows_.source[r - 1];
+        if (repeats) {
+            std::memcpy(line, previous, row_bytes);
+        } else {
+            convert_row<Bytes>(picture, r, box, line);
+        }
+        previous = line;
+    }
+}
+
+void PixelScaler::convert(const std::uint8_t* picture, const Area& area, std::uint8_t* pixels,
+                          int pitch) const {
+    const Box box = window_box(area);
+    if (box.width <= 0 || box.height <= 0) return;
+    switch (format_.bytes_per_pixel) {
+    case 4:
+        convert_rows<4>(picture, box, pixels, pitch);
+        break;
+    case 3:
+        convert_rows<3>(picture, box, pixels, pitch);
+        break;
+    case 2:
+        convert_rows<2>(picture, box, pixels, pitch);
+        break;
+    default:
+        convert_rows<1>(picture, box, pixels, pitch);
+        break;
+    }
+}
+
+} // namespace console

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "console/hosts/window/damage_tracker.h"
+#include "console/model/letterbox.h"
+#include "console/model/vga_palette.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace console {
+
+// How a window pixel is laid out in memory: its size and where each 8-bit channel goes (the
+// channel shifted right by its loss, then left by its shift), plus bits set in every pixel.
+struct PixelFormat {
+    int bytes_per_pixel = 4;
+    int red_shift = 16, green_shift = 8, blue_shift = 0;
+    int red_loss = 0, green_loss = 0, blue_loss = 0;
+    std::uint32_t opaque = 0;
+};
+
+// One axis of the picture on the window: for each window pixel, the picture pixel it starts in
+// and that pixel's share of it out of 256 (the rest is the next picture pixel's); and for each
+// picture pixel boundary, the first window pixel from which on the picture's pixels at and past
+// it are shown, and the window pixel before which the pixels before it end.
+struct AxisScale {
+    std::vector<int> source;
+    std::vector<std::uint16_t> share;
+    std::vector<int> begin, end;
+};
+
+constexpr int full_share = 256;
+
+// A picture of `source_size` pixels over `window_size` window pixels: each picture pixel
+// covers an equal stretch of window, whole window pixels take its colour and a window pixel
+// that an edge crosses mixes the two by the share each covers. Below one window pixel per
+// picture pixel, each window pixel shows the picture pixel it starts in.
+AxisScale scale_axis(int source_size, int window_size);
+
+// Converts areas of a picture of palette indices into window pixels, scaled into a box of
+// the window.
+class PixelScaler {
+  public:
+    // `indexed`, for a window with a palette of its own, gives the window pixel of each
+    // palette colour; shared window pixels then show the nearer picture pixel, unmixed.
+    void lay_out(int source_width, int source_height, const Box& picture, const PixelFormat& format,
+                 const RgbPalette& palette,
+                 const std::array<std::uint32_t, 256>* indexed = nullptr);
+
+    // The window pixels that show `area` of the picture, some of them shared with its
+    // neighbours.
+    Box window_box(const Area& area) const;
+
+    // Writes the window pixels of `area` into `pixels` (the whole window, rows `pitch` bytes
+    // apart) from `picture`, which may be read beyond the area where pixels are shared.
+    void convert(const std::uint8_t* picture, const Area& area, std::uint8_t* pixels,
+                 int pitch) const;
+
+  private:
+    template <int Bytes>
+    void convert_rows(const std::uint8_t* picture, const Box& box, std::uint8_t* pixels,
+                      int pitch) const;
+    template <int Bytes>
+    void convert_row(const std::uint8_t* picture, int window_row, const Box& box,
+                     std::uint8_t* line) const;
+    std::uint32_t pack(int red, int green, int blue) const;
+    // The colour of one window column in picture row `row`, as 8-bit channels.
+    std::array<int, 3> column_colour(const std::uint8_t* row, int window_column) const;
+
+    int source_width_ = 0, source_height_ = 0;
+    Box picture_;
+    PixelFormat format_;
+    AxisScale columns_, rows_;
+    std::array<std::uint32_t, 256> mapped_{};
+    RgbPalette palette_{};
+};
+
+} // namespace console

@@ -1,0 +1,114 @@
+#include "console/hosts/window/damage_tracker.h"
+#include "console/model/draw_line.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace console {
+void PrintTo(const Area& a, std::ostream* out) {
+    *out << '[' << a.left << ',' << a.top << ' ' << a.right << ',' << a.bottom << ')';
+}
+} // namespace console
+
+namespace {
+
+using console::Area;
+using console::DamageTracker;
+
+constexpr int width = 320, height = 200;
+
+bool inside(const Area& area, int x, int y) {
+    return x >= area.left && x < area.right && y >= area.top && y < area.bottom;
+}
+
+bool covered(const std::vector<Area>& areas, int x, int y) {
+    for (const Area& area : areas) {
+        if (inside(area, x, y)) return true;
+    }
+    return false;
+}
+
+class Damage : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        tracker_.resize(width, height);
+        tracker_.take(picture_.pixels.data());
+    }
+    // Takes the damage and checks it against what changed since `before`: every changed pixel
+    // is in a run and in an area, and every run is in an area.
+    void take_and_check(const console::GraphicsScreen& before) {
+        tracker_.take(picture_.pixels.data());
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (picture_.at(x, y) == before.at(x, y)) continue;
+                ASSERT_TRUE(covered(tracker_.runs(), x, y)) << x << "," << y;
+                ASSERT_TRUE(covered(tracker_.areas(), x, y)) << x << "," << y;
+            }
+        }
+        for (const Area& run : tracker_.runs()) {
+            EXPECT_EQ(run.bottom, run.top + 1);
+            EXPECT_TRUE(covered(tracker_.areas(), run.left, run.top));
+            EXPECT_TRUE(covered(tracker_.areas(), run.right - 1, run.top));
+        }
+    }
+
+    DamageTracker tracker_;
+    console::GraphicsScreen picture_;
+};
+
+TEST_F(Damage, AllDirtyAfterAResizeAndCleanOnceTaken) {
+    const Area whole{0, 0, width, height};
+    tracker_.resize(width, height);
+    EXPECT_TRUE(tracker_.all_dirty());
+    tracker_.take(picture_.pixels.data());
+    EXPECT_EQ(tracker_.runs(), std::vector<Area>{whole});
+    EXPECT_EQ(tracker_.areas(), std::vector<Area>{whole});
+    EXPECT_FALSE(tracker_.all_dirty());
+    tracker_.take(picture_.pixels.data());
+    EXPECT_TRUE(tracker_.runs().empty());
+    EXPECT_TRUE(tracker_.areas().empty());
+}
+
+TEST_F(Damage, RunsHoldExactlyTheChangesOfAFewPixels) {
+    picture_.at(0, 0) = 1;
+    picture_.at(319, 0) = 2;
+    picture_.at(100, 50) = 3;
+    picture_.at(105, 50) = 3; // within the gap: one run with the pixel before it
+    picture_.at(319, 199) = 4;
+    tracker_.take(picture_.pixels.data());
+    const std::vector<Area> want{
+        {0, 0, 1, 1}, {319, 0, 320, 1}, {100, 50, 106, 51}, {319, 199, 320, 200}};
+    EXPECT_EQ(tracker_.runs(), want);
+    // Drawn back to what was taken, the same pixels are dirty again.
+    picture_.at(105, 50) = 0;
+    tracker_.take(picture_.pixels.data());
+    EXPECT_EQ(tracker_.runs(), (std::vector<Area>{{105, 50, 106, 51}}));
+}
+
+TEST_F(Damage, TrailLinesGiveFewAreasCoveringEveryChange) {
+    struct Line {
+        int x1, y1, x2, y2, colour;
+    };
+    const Line lines[] = {{1, 16, 320, 175, 40}, {5, 170, 300, 20, 9}, {160, 16, 161, 175, 250},
+                          {1, 16, 320, 175, 0},  {0, 0, 319, 0, 14},   {30, 30, 32, 31, 3}};
+    for (const Line& line : lines) {
+        const console::GraphicsScreen before = picture_;
+        console::draw_line(picture_, line.x1, line.y1, line.x2, line.y2,
+                           static_cast<std::uint8_t>(line.colour));
+        take_and_check(before);
+        // A long line changes a pixel or two on each of up to 160 rows; its areas join them.
+        EXPECT_LE(tracker_.areas().size(), 40u);
+    }
+}
+
+TEST_F(Damage, ScatteredChangesBeyondTheRectangleLimitBecomeOneBox) {
+    const console::GraphicsScreen before = picture_;
+    for (int y = 10; y < 190; y += 3) {
+        for (int x = 5; x < 315; x += 30)
+            picture_.at(x + y % 7, y) = 5;
+    }
+    take_and_check(before);
+    EXPECT_EQ(tracker_.areas(), (std::vector<Area>{{5, 10, 312, 188}}));
+}
+
+} // namespace
