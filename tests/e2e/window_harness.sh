@@ -1,0 +1,51 @@
+# Sourced by the end-to-end scripts of zarnline's window: a work folder and the processes
+# started, all gone on exit; a failure counter; waits for a condition with a deadline; and an
+# X server of its own on request.
+work=$(mktemp -d)
+started_pids=""
+cleanup() {
+    for pid in $started_pids; do kill "$pid" 2>/dev/null; done
+    for pid in $started_pids; do wait "$pid" 2>/dev/null; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+    echo "FAIL ($1): $2"
+    failures=$((failures + 1))
+}
+
+# started PID: a process this script started, ended on exit if it is still there.
+started() { started_pids="$started_pids $1"; }
+
+# wait_for TENTHS COMMAND...: whether COMMAND succeeds within TENTHS tenths of a second.
+wait_for() {
+    tenths=$1
+    shift
+    while ! "$@"; do
+        [ "$tenths" -gt 0 ] || return 1
+        sleep 0.1
+        tenths=$((tenths - 1))
+    done
+}
+
+# needs TOOL...: skips the whole script (exit 77) when a tool is missing.
+needs() {
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null 2>&1 || { echo "$tool not found: skipped"; exit 77; }
+    done
+}
+
+# process_state PID: the one-letter state of a process (R, S, T, Z...), or nothing once gone.
+process_state() { sed -n 's/^State:[[:space:]]*\([A-Z]\).*/\1/p' "/proc/$1/status" 2>/dev/null; }
+
+# start_xvfb DISPLAY [SIZE]: an X server of its own at :DISPLAY, open to every local client,
+# with DISPLAY set to it once it answers.
+start_xvfb() {
+    needs Xvfb xdpyinfo
+    Xvfb ":$1" -ac -nolisten tcp -screen 0 "${2:-1600x1200}x24" >"$work/xvfb.log" 2>&1 &
+    started $!
+    export DISPLAY=":$1"
+    wait_for 100 xdpyinfo >/dev/null 2>&1 || { echo "Xvfb :$1 did not start"; cat "$work/xvfb.log"; exit 1; }
+}

@@ -1,0 +1,33 @@
+#!/bin/sh
+# Ctrl+Z in the terminal zarnline's window was started from stops it as it stops any program,
+# and it goes on after SIGCONT (what `fg` sends). SDL's offscreen driver stands in for a
+# display, so no X server is needed.
+# Usage: zarnline_window_stop.sh PATH_TO_ZARNLINE
+set -u
+zarnline=${1:?usage: zarnline_window_stop.sh PATH_TO_ZARNLINE}
+. "$(dirname "$0")/window_harness.sh"
+
+switches() { sed -n 's/^voluntary_ctxt_switches:[[:space:]]*//p' "/proc/$1/status" 2>/dev/null; }
+is_stopped() { [ "$(process_state "$1")" = T ]; }
+is_running() { state=$(process_state "$1"); [ -n "$state" ] && [ "$state" != T ]; }
+# Whether the process has slept and woken more often than $2 times: it is animating.
+moved_past() { [ "$(switches "$1")" -gt "$2" ]; }
+
+SDL_VIDEODRIVER=offscreen "$zarnline" </dev/null >"$work/out" 2>&1 &
+pid=$!
+started $pid
+wait_for 50 moved_past $pid 20 || fail start "zarnline is not animating"
+
+kill -TSTP $pid
+wait_for 50 is_stopped $pid || fail stop "not stopped after SIGTSTP (state $(process_state $pid))"
+before=$(switches $pid)
+kill -CONT $pid
+wait_for 50 is_running $pid || fail continue "still stopped after SIGCONT"
+wait_for 50 moved_past $pid "$before" || fail continue "not animating after SIGCONT"
+
+kill -TERM $pid
+wait $pid
+status=$?
+[ "$status" = 143 ] || fail end "exit status $status after SIGTERM, not 143"
+[ -s "$work/out" ] && { fail output "it wrote:"; cat "$work/out"; }
+exit $failures
