@@ -1,30 +1,21 @@
 #include "console/model/cp437.h"
 
+#include "console/system/charset_converter.h"
+
 #include <array>
-#include <cerrno>
-#include <iconv.h>
 
 namespace console {
 namespace {
 
 std::array<char32_t, 256> build_table() {
     std::array<char32_t, 256> table{};
-    iconv_t converter = iconv_open("UTF-32LE", "CP437");
+    CharsetConverter converter("UTF-32LE", "CP437");
     for (int code = 0; code < 256; ++code) {
-        table[code] = static_cast<char32_t>(code < 128 ? code : U'?');
-        if (converter == reinterpret_cast<iconv_t>(-1)) continue;
-        char in = static_cast<char>(code);
-        unsigned char out[8] = {};
-        char* in_ptr = &in;
-        char* out_ptr = reinterpret_cast<char*>(out);
-        std::size_t in_left = 1;
-        std::size_t out_left = sizeof out;
-        if (iconv(converter, &in_ptr, &in_left, &out_ptr, &out_left) != static_cast<size_t>(-1) &&
-            out_left == sizeof out - 4) {
-            table[code] = static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24);
-        }
+        const auto unicode = converter.convert(std::string(1, static_cast<char>(code)));
+        table[code] = unicode && unicode->size() == 4
+                          ? from_utf32le(*unicode)
+                          : static_cast<char32_t>(code < 128 ? code : U'?');
     }
-    if (converter != reinterpret_cast<iconv_t>(-1)) iconv_close(converter);
     return table;
 }
 

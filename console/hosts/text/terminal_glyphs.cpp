@@ -1,8 +1,7 @@
 #include "console/hosts/text/terminal_glyphs.h"
 
 #include "console/model/cp437.h"
-
-#include <iconv.h>
+#include "console/system/charset_converter.h"
 
 namespace console {
 namespace {
@@ -33,36 +32,19 @@ char stand_in(std::uint8_t code) {
 } // namespace
 
 TerminalGlyphs::TerminalGlyphs(const std::string& codeset) {
-    iconv_t converter = iconv_open(codeset.c_str(), "UTF-32LE");
-    const bool usable = converter != reinterpret_cast<iconv_t>(-1);
+    CharsetConverter converter(codeset, "UTF-32LE");
     for (int code = 0; code < 256; ++code) {
-        const char32_t c = glyph_of(static_cast<std::uint8_t>(code));
-        std::string& bytes = bytes_[code];
-        if (usable) {
-            unsigned char in[4] = {
-                static_cast<unsigned char>(c), static_cast<unsigned char>(c >> 8),
-                static_cast<unsigned char>(c >> 16), static_cast<unsigned char>(c >> 24)};
-            char out[16] = {};
-            char* in_ptr = reinterpret_cast<char*>(in);
-            char* out_ptr = out;
-            std::size_t in_left = sizeof in;
-            std::size_t out_left = sizeof out;
-            iconv(converter, nullptr, nullptr, nullptr, nullptr);
-            if (iconv(converter, &in_ptr, &in_left, &out_ptr, &out_left) !=
-                    static_cast<std::size_t>(-1) &&
-                in_left == 0) {
-                bytes.assign(out, out_ptr);
-            }
-        }
+        const auto bytes = converter.convert(utf32le(glyph_of(static_cast<std::uint8_t>(code))));
         // An unknown set, or a character it lacks (or would send as a control): plain ASCII.
-        const bool control = bytes.size() == 1 && (static_cast<unsigned char>(bytes[0]) < 32 ||
-                                                   static_cast<unsigned char>(bytes[0]) == 127);
-        if (bytes.empty() || control) {
+        const bool control = bytes && bytes->size() == 1 &&
+                             (static_cast<unsigned char>((*bytes)[0]) < 32 || (*bytes)[0] == 127);
+        if (bytes && !bytes->empty() && !control) {
+            bytes_[code] = *bytes;
+        } else {
             const char ascii = stand_in(static_cast<std::uint8_t>(code));
-            bytes.assign(1, ascii < 32 || ascii == 127 ? '?' : ascii);
+            bytes_[code].assign(1, ascii < 32 || ascii == 127 ? '?' : ascii);
         }
     }
-    if (usable) iconv_close(converter);
 }
 
 } // namespace console
