@@ -1,66 +1,19 @@
 #include "console/hosts/pixel/pixel_presenter.h"
 
+#include "console/hosts/pixel/glyph_reading.h"
 #include "console/model/cp437.h"
-#include "console/model/font.h"
 #include "console/model/letterbox.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 namespace console {
 namespace {
-
-// A text cell of the graphics screen read back: which glyph it shows, in which colour.
-struct TextCellRead {
-    int code = -1; // -1: not a glyph in one colour
-    std::uint8_t colour = 0;
-};
-
-// Glyph bit patterns to codes, printable ASCII first so that a shape shared by several codes
-// reads as the plain character.
-const std::unordered_map<std::uint64_t, std::uint8_t>& glyph_codes() {
-    static const auto table = [] {
-        std::unordered_map<std::uint64_t, std::uint8_t> codes;
-        const auto add = [&](int code) {
-            const Glyph& rows = glyph(static_cast<std::uint8_t>(code));
-            std::uint64_t mask = 0;
-            for (const std::uint8_t row : rows)
-                mask = (mask << 8) | row;
-            codes.emplace(mask, static_cast<std::uint8_t>(code));
-        };
-        for (int code = 32; code < 127; ++code)
-            add(code);
-        for (int code = 128; code < 256; ++code)
-            add(code);
-        return codes;
-    }();
-    return table;
-}
-
-TextCellRead read_text_cell(const GraphicsScreen& screen, int column, int row) {
-    std::uint64_t mask = 0;
-    int colour = -1;
-    for (int y = row * glyph_size; y < (row + 1) * glyph_size; ++y) {
-        for (int x = column * glyph_size; x < (column + 1) * glyph_size; ++x) {
-            const std::uint8_t pixel = screen.at(x, y);
-            mask <<= 1;
-            if (pixel == 0) continue;
-            if (colour >= 0 && pixel != colour) return {};
-            colour = pixel;
-            mask |= 1;
-        }
-    }
-    if (mask == 0) return {' ', 0};
-    const auto& codes = glyph_codes();
-    const auto found = codes.find(mask);
-    if (found == codes.end()) return {};
-    return {found->second, static_cast<std::uint8_t>(colour)};
-}
 
 // The most frequent non-zero palette index in a rectangle of pixels; 0 when all are black.
 // Few colours meet in one cell, so a short list beats a 256-entry histogram.
@@ -187,159 +140,156 @@ CellGrid too_small_notice(int columns, int rows) {
     return grid;
 }
 
-CellGrid PixelPresenter::render(const GraphicsScreen& screen, int columns, int rows,
-                                const Previous* previous) const {
-    if (columns < min_columns || rows < min_rows) return too_small_notice(columns, rows);
-    CellGrid grid(columns, rows);
-    const TerminalColour black = colours_[0];
-    for (Cell& cell : grid.cells) {
-        cell.background = black;
-        cell.foreground = black;
-    }
-    const PictureArea area = fit_picture(columns, rows);
-    const bool braille = style_ == PixelStyle::braille;
-    const int across = braille ? 2 * area.columns : area.columns;
-    const int down = braille                             ? 4 * area.rows
-                     : style_ == PixelStyle::half_blocks ? 2 * area.rows
-                                                         : area.rows;
+namespace {
 
-    // Where fewer dots than pixels stand for the screen, glyphs blur into noise: such text rows
-    // are read back from the pixels and shown as characters instead.
-    const GraphicsScreen* source = &screen;
-    GraphicsScreen masked;
-    struct Run {
-        int row, first, last;
-        std::array<TextCellRead, graphics_columns> cells;
-    };
-    std::vector<Run> runs;
-    if (across < graphics_width || down < graphics_height) {
-        for (int row = 0; row < text_rows; ++row) {
-            std::array<TextCellRead, graphics_columns> read;
-            int letters = 0;
-            for (int column = 0; column < graphics_columns; ++column) {
-                read[static_cast<std::size_t>(column)] = read_text_cell(screen, column, row);
-                if (std::isalnum(read[static_cast<std::size_t>(column)].code)) ++letters;
-            }
-            // A few letters tell a text row from lines that happen to look like "-" or "/".
-            if (letters < 3) continue;
-            int column = 0;
-            while (column < graphics_columns) {
-                while (column < graphics_columns &&
-                       read[static_cast<std::size_t>(column)].code <= ' ')
-                    ++column;
-                if (column == graphics_columns) break;
-                Run run{row, column, column, read};
-                while (column < graphics_columns &&
-                       read[static_cast<std::size_t>(column)].code >= 0) {
-                    if (read[static_cast<std::size_t>(column)].code != ' ') run.last = column;
-                    ++column;
-                }
-                runs.push_back(run);
-            }
+// A run of text on one row of the graphics screen, read back from its pixels.
+struct TextRun {
+    int row, first, last; // text row and first and last non-blank column, from 0
+    std::array<TextCellRead, graphics_columns> cells;
+};
+
+// ASCII letters and digits alone: the locale must not decide what counts as text.
+bool letter_or_digit(int code) {
+    return (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') ||
+           (code >= 'a' && code <= 'z');
+}
+
+// The runs of glyphs on one text row: from a visible glyph up to the last before a cell that
+// is no glyph.
+void add_runs_of_row(std::vector<TextRun>& runs, int row,
+                     const std::array<TextCellRead, graphics_columns>& read) {
+    int column = 0;
+    while (column < graphics_columns) {
+        while (column < graphics_columns && read[static_cast<std::size_t>(column)].code <= ' ')
+            ++column;
+        if (column == graphics_columns) return;
+        TextRun run{row, column, column, read};
+        while (column < graphics_columns && read[static_cast<std::size_t>(column)].code >= 0) {
+            if (read[static_cast<std::size_t>(column)].code != ' ') run.last = column;
+            ++column;
         }
-        if (!runs.empty()) {
-            masked = screen;
-            for (const Run& run : runs) {
-                for (int y = run.row * glyph_size; y < (run.row + 1) * glyph_size; ++y) {
-                    std::memset(&masked.at(run.first * glyph_size, y), 0,
-                                static_cast<std::size_t>((run.last - run.first + 1) * glyph_size));
-                }
-            }
-            source = &masked;
+        runs.push_back(run);
+    }
+}
+
+std::vector<TextRun> find_text_runs(const GraphicsScreen& screen) {
+    std::vector<TextRun> runs;
+    for (int row = 0; row < text_rows; ++row) {
+        std::array<TextCellRead, graphics_columns> read;
+        int letters = 0;
+        for (int column = 0; column < graphics_columns; ++column) {
+            read[static_cast<std::size_t>(column)] = read_text_cell(screen, column, row);
+            if (letter_or_digit(read[static_cast<std::size_t>(column)].code)) ++letters;
+        }
+        // A few letters tell a text row from lines that happen to look like "-" or "/".
+        if (letters >= 3) add_runs_of_row(runs, row, read);
+    }
+    return runs;
+}
+
+// `screen` with the runs' pixels black, so that they are not drawn as dots too.
+void mask_runs(GraphicsScreen& screen, const std::vector<TextRun>& runs) {
+    for (const TextRun& run : runs) {
+        for (int y = run.row * glyph_size; y < (run.row + 1) * glyph_size; ++y) {
+            std::memset(&screen.at(run.first * glyph_size, y), 0,
+                        static_cast<std::size_t>((run.last - run.first + 1) * glyph_size));
         }
     }
+}
 
-    for (const Run& run : runs)
-        grid.character_rows |= 1u << run.row;
-
-    // Which 8 x 8 blocks of the screen differ from the previous one. A text row that is or was
-    // drawn as characters counts as changed whole when any of it changed: its characters are
-    // placed by the whole row's text, not cell by cell.
-    std::array<std::array<bool, graphics_columns>, text_rows> changed{};
-    const bool incremental = previous && previous->cells.columns == columns &&
-                             previous->cells.rows == rows &&
-                             previous->cells.cells.size() == grid.cells.size();
-    if (incremental) {
+// Which 8 x 8 blocks of the screen differ from the previous one. A block is changed when any
+// of its pixels differs; a text row that is or was drawn as characters is changed whole when
+// any of it is, since its characters are placed by the whole row's text, not cell by cell.
+class ChangedBlocks {
+  public:
+    ChangedBlocks(const GraphicsScreen& screen, const GraphicsScreen& previous,
+                  std::uint32_t character_rows) {
         for (int block_row = 0; block_row < text_rows; ++block_row) {
+            auto& row = changed_[static_cast<std::size_t>(block_row)];
             bool any = false;
             for (int block = 0; block < graphics_columns; ++block) {
-                bool differs = false;
-                for (int y = block_row * glyph_size; y < (block_row + 1) * glyph_size && !differs;
-                     ++y) {
-                    differs = std::memcmp(&screen.pixels[static_cast<std::size_t>(
-                                              y * graphics_width + block * glyph_size)],
-                                          &previous->screen.pixels[static_cast<std::size_t>(
-                                              y * graphics_width + block * glyph_size)],
-                                          glyph_size) != 0;
-                }
-                changed[static_cast<std::size_t>(block_row)][static_cast<std::size_t>(block)] =
-                    differs;
-                any = any || differs;
+                row[static_cast<std::size_t>(block)] = differs(screen, previous, block, block_row);
+                any = any || row[static_cast<std::size_t>(block)];
             }
-            const std::uint32_t bit = 1u << block_row;
-            if (any && ((grid.character_rows | previous->cells.character_rows) & bit))
-                changed[static_cast<std::size_t>(block_row)].fill(true);
+            if (any && (character_rows & (1u << block_row))) row.fill(true);
         }
     }
-    const auto unchanged = [&](int x0, int x1, int y0, int y1) {
+
+    // Any block under the pixels [x0, x1) x [y0, y1) changed.
+    bool any(int x0, int x1, int y0, int y1) const {
         for (int block_row = y0 / glyph_size; block_row <= (y1 - 1) / glyph_size; ++block_row) {
             for (int block = x0 / glyph_size; block <= (x1 - 1) / glyph_size; ++block) {
-                if (changed[static_cast<std::size_t>(block_row)][static_cast<std::size_t>(block)])
-                    return false;
+                if (changed_[static_cast<std::size_t>(block_row)][static_cast<std::size_t>(block)])
+                    return true;
             }
         }
-        return true;
-    };
-
-    for (int row = 0; row < area.rows; ++row) {
-        for (int column = 0; column < area.columns; ++column) {
-            Cell& cell = grid.at(area.column + column, area.row + row);
-            if (incremental) {
-                const auto [x0, x1] = span(column, area.columns, graphics_width);
-                const auto [y0, y1] = span(row, area.rows, graphics_height);
-                if (unchanged(x0, x1, y0, y1)) {
-                    cell = previous->cells.at(area.column + column, area.row + row);
-                    continue;
-                }
-            }
-            if (braille) {
-                const auto [x0, x1] = span(column, area.columns, graphics_width);
-                const auto [y0, y1] = span(row, area.rows, graphics_height);
-                const std::uint8_t colour = main_colour(*source, x0, x1, y0, y1);
-                if (colour == 0) continue;
-                std::uint8_t dots = 0;
-                for (int dy = 0; dy < 4; ++dy) {
-                    const auto [dy0, dy1] = span(row * 4 + dy, down, graphics_height);
-                    for (int dx = 0; dx < 2; ++dx) {
-                        const auto [dx0, dx1] = span(column * 2 + dx, across, graphics_width);
-                        if (any_lit(*source, dx0, dx1, dy0, dy1)) dots |= braille_bit[dy][dx];
-                    }
-                }
-                cell.character = U'\u2800' + dots;
-                cell.foreground = colours_[colour];
-            } else if (style_ == PixelStyle::half_blocks) {
-                const auto [x0, x1] = span(column, area.columns, graphics_width);
-                const auto [t0, t1] = span(row * 2, down, graphics_height);
-                const auto [b0, b1] = span(row * 2 + 1, down, graphics_height);
-                const std::uint8_t top = main_colour(*source, x0, x1, t0, t1);
-                const std::uint8_t bottom = main_colour(*source, x0, x1, b0, b1);
-                cell.background = colours_[bottom];
-                if (top != bottom) {
-                    cell.character = U'\u2580';
-                    cell.foreground = colours_[top];
-                } else {
-                    cell.foreground = black;
-                }
-            } else {
-                const auto [x0, x1] = span(column, area.columns, graphics_width);
-                const auto [y0, y1] = span(row, area.rows, graphics_height);
-                cell.background = colours_[main_colour(*source, x0, x1, y0, y1)];
-            }
-        }
+        return false;
     }
 
-    // Each run of text as characters side by side, centred where it stood.
-    for (const Run& run : runs) {
+  private:
+    static bool differs(const GraphicsScreen& a, const GraphicsScreen& b, int block,
+                        int block_row) {
+        for (int y = block_row * glyph_size; y < (block_row + 1) * glyph_size; ++y) {
+            const auto at = static_cast<std::size_t>(y * graphics_width + block * glyph_size);
+            if (std::memcmp(&a.pixels[at], &b.pixels[at], glyph_size) != 0) return true;
+        }
+        return false;
+    }
+
+    std::array<std::array<bool, graphics_columns>, text_rows> changed_{};
+};
+
+// What the cells of the picture are drawn from: the screen's pixels, spread over the picture
+// area's cells and, inside each cell, over the style's dots.
+struct Canvas {
+    const GraphicsScreen& source;
+    PictureArea area;
+    int across, down; // dots of the whole picture
+    const TerminalColour* colours;
+};
+
+void braille_cell(Cell& cell, const Canvas& canvas, int column, int row) {
+    const auto [x0, x1] = span(column, canvas.area.columns, graphics_width);
+    const auto [y0, y1] = span(row, canvas.area.rows, graphics_height);
+    const std::uint8_t colour = main_colour(canvas.source, x0, x1, y0, y1);
+    if (colour == 0) return;
+    std::uint8_t dots = 0;
+    for (int dy = 0; dy < 4; ++dy) {
+        const auto [dy0, dy1] = span(row * 4 + dy, canvas.down, graphics_height);
+        for (int dx = 0; dx < 2; ++dx) {
+            const auto [dx0, dx1] = span(column * 2 + dx, canvas.across, graphics_width);
+            if (any_lit(canvas.source, dx0, dx1, dy0, dy1)) dots |= braille_bit[dy][dx];
+        }
+    }
+    cell.character = U'\u2800' + dots;
+    cell.foreground = canvas.colours[colour];
+}
+
+void half_block_cell(Cell& cell, const Canvas& canvas, int column, int row) {
+    const auto [x0, x1] = span(column, canvas.area.columns, graphics_width);
+    const auto [t0, t1] = span(row * 2, canvas.down, graphics_height);
+    const auto [b0, b1] = span(row * 2 + 1, canvas.down, graphics_height);
+    const std::uint8_t top = main_colour(canvas.source, x0, x1, t0, t1);
+    const std::uint8_t bottom = main_colour(canvas.source, x0, x1, b0, b1);
+    cell.background = canvas.colours[bottom];
+    if (top != bottom) {
+        cell.character = U'\u2580';
+        cell.foreground = canvas.colours[top];
+    } else {
+        cell.foreground = canvas.colours[0];
+    }
+}
+
+void solid_cell(Cell& cell, const Canvas& canvas, int column, int row) {
+    const auto [x0, x1] = span(column, canvas.area.columns, graphics_width);
+    const auto [y0, y1] = span(row, canvas.area.rows, graphics_height);
+    cell.background = canvas.colours[main_colour(canvas.source, x0, x1, y0, y1)];
+}
+
+// Each run of text as characters side by side, centred where it stood.
+void place_text(CellGrid& grid, const PictureArea& area, const std::vector<TextRun>& runs,
+                PixelStyle style, const TerminalColour* colours) {
+    for (const TextRun& run : runs) {
         const int length = run.last - run.first + 1;
         if (length > area.columns) continue;
         const int centre_x = (run.first + run.last + 1) * glyph_size / 2;
@@ -349,18 +299,71 @@ CellGrid PixelPresenter::render(const GraphicsScreen& screen, int columns, int r
         for (int i = 0; i < length; ++i) {
             const TextCellRead& read = run.cells[static_cast<std::size_t>(run.first + i)];
             Cell& cell = grid.at(area.column + start + i, area.row + row);
-            cell.background = black;
+            cell.background = colours[0];
             if (read.code == ' ') {
                 cell.character = U' ';
-                cell.foreground = black;
+                cell.foreground = colours[0];
+                continue;
+            }
+            const char32_t character = cp437_to_unicode(static_cast<std::uint8_t>(read.code));
+            // Where only ASCII may be written, other characters keep their pixels' place.
+            cell.character = style == PixelStyle::solid && character > U'~' ? U'?' : character;
+            cell.foreground = colours[read.colour];
+        }
+    }
+}
+
+} // namespace
+
+CellGrid PixelPresenter::render(const GraphicsScreen& screen, int columns, int rows,
+                                const Previous* previous) const {
+    if (columns < min_columns || rows < min_rows) return too_small_notice(columns, rows);
+    CellGrid grid(columns, rows);
+    for (Cell& cell : grid.cells)
+        cell.background = cell.foreground = colours_[0];
+    const PictureArea area = fit_picture(columns, rows);
+    const int across = style_ == PixelStyle::braille ? 2 * area.columns : area.columns;
+    const int down = style_ == PixelStyle::braille       ? 4 * area.rows
+                     : style_ == PixelStyle::half_blocks ? 2 * area.rows
+                                                         : area.rows;
+
+    // Where fewer dots than pixels stand for the screen, glyphs blur into noise: such text rows
+    // are read back from the pixels and shown as characters instead.
+    std::vector<TextRun> runs;
+    if (across < graphics_width || down < graphics_height) runs = find_text_runs(screen);
+    GraphicsScreen masked;
+    if (!runs.empty()) {
+        masked = screen;
+        mask_runs(masked, runs);
+    }
+    for (const TextRun& run : runs)
+        grid.character_rows |= 1u << run.row;
+
+    const bool incremental = previous && previous->cells.columns == columns &&
+                             previous->cells.rows == rows &&
+                             previous->cells.cells.size() == grid.cells.size();
+    std::optional<ChangedBlocks> changed;
+    if (incremental) {
+        changed.emplace(screen, previous->screen,
+                        grid.character_rows | previous->cells.character_rows);
+    }
+    const Canvas canvas{runs.empty() ? screen : masked, area, across, down, colours_};
+    const auto draw_cell = style_ == PixelStyle::braille       ? braille_cell
+                           : style_ == PixelStyle::half_blocks ? half_block_cell
+                                                               : solid_cell;
+    for (int row = 0; row < area.rows; ++row) {
+        for (int column = 0; column < area.columns; ++column) {
+            Cell& cell = grid.at(area.column + column, area.row + row);
+            const auto [x0, x1] = span(column, area.columns, graphics_width);
+            const auto [y0, y1] = span(row, area.rows, graphics_height);
+            if (changed && !changed->any(x0, x1, y0, y1)) {
+                cell = previous->cells.at(area.column + column, area.row + row);
             } else {
-                const char32_t character = cp437_to_unicode(static_cast<std::uint8_t>(read.code));
-                // Where only ASCII may be written, other characters keep their pixels' place.
-                cell.character = style_ == PixelStyle::solid && character > U'~' ? U'?' : character;
-                cell.foreground = colours_[read.colour];
+                draw_cell(cell, canvas, column, row);
             }
         }
     }
+    place_text(grid, area, runs, style_, colours_);
     return grid;
 }
 
