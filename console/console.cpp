@@ -6,8 +6,12 @@
 #include "console/system/random_source.h"
 #include "console/system/signals.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <unistd.h>
 
 namespace console {
 namespace {
@@ -64,6 +68,15 @@ void report_failure(Error error, std::string_view where) {
     }
 }
 
+// Where the screen itself could not be written, standard error is the one place left to say so.
+void say_output_failed(int error_number) {
+    std::string text = program_invocation_short_name;
+    text += ": cannot write to standard output: ";
+    text += std::strerror(error_number);
+    text += "\n";
+    [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, text.data(), text.size());
+}
+
 } // namespace
 
 void Host::pace_frame(const ScreenModel& screen, int) {
@@ -92,9 +105,22 @@ int run(Host& run_host, const std::function<void()>& program, const Services& ru
     channels = nullptr;
     run_host.finish(model);
     restore_signal_dispositions();
+    if (status < 128) {
+        if (const int error_number = run_host.output_error()) {
+            say_output_failed(error_number);
+            status = failure_status;
+        }
+        // A signal that came while the run was finishing ends it all the same.
+        if (const int signal_number = pending_termination()) status = 128 + signal_number;
+    }
     services = nullptr;
     current_host = nullptr;
     return status;
+}
+
+void end_process(int status) {
+    if (status > 128 && status < 128 + NSIG) die_of(status - 128);
+    std::exit(status);
 }
 
 const ScreenModel& screen() {
@@ -215,6 +241,9 @@ void end_program() {
 }
 
 void fail(Error error, std::string_view where) {
+    // What failed while the run was to end anyway (an open or a write cut short by the signal)
+    // is that signal's end, not a failure of its own.
+    if (error != Error::break_key) act_on_termination();
     if (channels) channels->close_all();
     report_failure(error, where);
     const int signal_number = pending_termination();

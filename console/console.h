@@ -19,6 +19,10 @@ namespace console {
 // failure report, 128 + the signal's number after a break or a terminating signal.
 int run(Host& host, const std::function<void()>& program, const Services& services = {});
 
+// Ends the process with the status `run` gave. A run that a signal ended (128 + its number)
+// ends the process by that signal, so a shell or a parent sees what ended it.
+[[noreturn]] void end_process(int status);
+
 // The screen model of the current run, for hosts and tests to read.
 const ScreenModel& screen();
 

@@ -44,6 +44,10 @@ class Host {
 
     // The last step of every run: the display and the terminal as the user expects them.
     virtual void finish(const ScreenModel& screen) = 0;
+
+    // The system's error number where output could not be written (a full disk, a closed
+    // pipe), 0 while it could.
+    virtual int output_error() const { return 0; }
 };
 
 } // namespace console

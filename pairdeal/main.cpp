@@ -3,6 +3,10 @@
 #include "pairdeal/deal.h"
 
 int main() {
-    console::TextTerminalHost host;
-    return console::run(host, pairdeal::pairdeal_main);
+    int status = 0;
+    {
+        console::TextTerminalHost host;
+        status = console::run(host, pairdeal::pairdeal_main);
+    }
+    console::end_process(status);
 }

@@ -4,9 +4,11 @@
 #include "console/hosts/window/window_host.h"
 #include "zarnline/trail.h"
 
+namespace {
+
 // A window where there is a display; the terminal where there is none; and where neither
 // can show the graphics screen, the run reports it.
-int main() {
+int run_on_what_there_is() {
     if (auto window = console::WindowHost::connect()) {
         return console::run(*window, zarnline::zarnline_main);
     }
@@ -16,4 +18,11 @@ int main() {
     }
     console::TextTerminalHost text_only;
     return console::run(text_only, zarnline::zarnline_main);
+}
+
+} // namespace
+
+int main() {
+    // Every host is gone before the process ends, by a signal or not.
+    console::end_process(run_on_what_there_is());
 }

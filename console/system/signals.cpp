@@ -1,6 +1,10 @@
 #include "console/system/signals.h"
 
+#include "console/terminal/emergency_restore.h"
+
+#include <array>
 #include <csignal>
+#include <unistd.h>
 
 namespace console {
 namespace {
@@ -10,7 +14,14 @@ volatile std::sig_atomic_t stop_requested = 0;
 volatile std::sig_atomic_t continued = 0;
 volatile std::sig_atomic_t resized = 0;
 
-constexpr int recorded[] = {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH};
+constexpr int terminating[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGPIPE,   SIGALRM, SIGTERM, SIGUSR1,
+                               SIGUSR2, SIGPOLL, SIGPROF, SIGVTALRM, SIGXCPU, SIGPWR,  SIGSTKFLT};
+constexpr int crashes[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+constexpr int job_control[] = {SIGTSTP, SIGCONT, SIGWINCH};
+
+// What each signal did before the program changed it, to put back at the end.
+std::array<struct sigaction, NSIG> previous{};
+std::array<bool, NSIG> changed{};
 
 extern "C" void record(int signal_number) {
     switch (signal_number) {
@@ -28,6 +39,27 @@ extern "C" void record(int signal_number) {
     }
 }
 
+extern "C" void crash(int signal_number) {
+    run_emergency_restore();
+    // Default action from now on; the signal, blocked while this handler runs, is delivered
+    // as it returns (or the faulting instruction raises it again) and ends the process.
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);
+}
+
+void set(int signal_number, void (*handler)(int), bool keep_ignored) {
+    struct sigaction action {};
+    struct sigaction before {};
+    sigaction(signal_number, nullptr, &before);
+    if (keep_ignored && before.sa_handler == SIG_IGN) return;
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    if (sigaction(signal_number, &action, nullptr) != 0) return;
+    previous[signal_number] = before;
+    changed[signal_number] = true;
+}
+
 bool take(volatile std::sig_atomic_t& flag) {
     if (flag == 0) return false;
     flag = 0;
@@ -41,20 +73,23 @@ void install_signal_recorders() {
     stop_requested = 0;
     continued = 0;
     resized = 0;
-    struct sigaction action {};
-    action.sa_handler = record;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;
-    for (const int signal_number : recorded)
-        sigaction(signal_number, &action, nullptr);
+    for (const int signal_number : terminating)
+        set(signal_number, record, true);
+    for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number)
+        set(signal_number, record, true);
+    for (const int signal_number : job_control)
+        set(signal_number, record, true);
+    for (const int signal_number : crashes)
+        set(signal_number, crash, false);
+    set(SIGXFSZ, SIG_IGN, false);
 }
 
 void restore_signal_dispositions() {
-    struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    for (const int signal_number : recorded)
-        sigaction(signal_number, &action, nullptr);
+    for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+        if (!changed[signal_number]) continue;
+        sigaction(signal_number, &previous[signal_number], nullptr);
+        changed[signal_number] = false;
+    }
 }
 
 int pending_termination() {
@@ -76,14 +111,28 @@ bool take_resize() {
 
 void stop_process() {
     struct sigaction action {};
-    struct sigaction previous {};
+    struct sigaction before {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGTSTP, &action, &previous);
+    sigaction(SIGTSTP, &action, &before);
     std::raise(SIGTSTP);
     // Execution resumes here after SIGCONT.
-    sigaction(SIGTSTP, &previous, nullptr);
+    sigaction(SIGTSTP, &before, nullptr);
     continued = 0;
+}
+
+void die_of(int signal_number) {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal_number, &action, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal_number);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    std::raise(signal_number);
+    // Not reached for a signal whose default ends the process; the shell's form for the rest.
+    _exit(128 + signal_number);
 }
 
 void record_signal_for_test(int signal_number) {

@@ -1,14 +1,20 @@
 #pragma once
 
-// Signal handlers only record; the program's loop acts on what they recorded.
+// Signal handlers only record; the program's loop acts on what they recorded. The exception is
+// a crash, after which there is no loop to come back to.
 namespace console {
 
-// Records SIGINT, SIGTERM, SIGHUP (and SIGTSTP, SIGCONT, SIGWINCH for the terminal hosts)
-// without restarting interrupted system calls, so a blocked read or sleep returns early.
+// Records every signal whose default action ends the process (SIGINT, SIGTERM, SIGHUP, SIGQUIT,
+// SIGPIPE, SIGUSR1, SIGALRM, ...) and SIGTSTP, SIGCONT, SIGWINCH for the terminal hosts, without
+// restarting interrupted system calls, so a blocked read, write or sleep returns early. A signal
+// ignored when the program starts stays ignored. SIGXFSZ is ignored, so a file-size limit shows
+// as a failed write. A crash signal (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS)
+// runs the emergency terminal restore and ends the process by that signal.
 void install_signal_recorders();
+// Puts back what every signal did before install_signal_recorders.
 void restore_signal_dispositions();
 
-// The first terminating signal recorded (SIGINT, SIGTERM or SIGHUP), or 0.
+// The first terminating signal recorded, or 0.
 int pending_termination();
 // Forgets a recorded SIGINT once it has been reported as a break.
 void clear_termination();
@@ -21,6 +27,10 @@ bool take_resize();
 // Stops the process as the default SIGTSTP action would, after the caller undid its terminal
 // modes; returns once the process is continued.
 void stop_process();
+
+// Ends the process as the default action of `signal_number` would, so a parent sees which
+// signal ended it: the handler reset, the signal unblocked and raised.
+[[noreturn]] void die_of(int signal_number);
 
 // Tests record a signal as if it had arrived.
 void record_signal_for_test(int signal_number);

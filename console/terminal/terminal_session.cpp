@@ -1,13 +1,31 @@
 #include "console/terminal/terminal_session.h"
 
 #include "console/system/signals.h"
+#include "console/terminal/emergency_restore.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
-#include <sys/select.h>
 #include <unistd.h>
 
 namespace console {
+namespace {
+
+// How long the reset sequences may take to get out once the run is to end.
+constexpr auto release_time = std::chrono::milliseconds(300);
+// Input quieter than this has stopped arriving; a paste comes in faster bursts.
+constexpr int input_quiet_ms = 50;
+constexpr auto longest_discard = std::chrono::seconds(1);
+
+int milliseconds_until(std::chrono::steady_clock::time_point when) {
+    const auto left = when - std::chrono::steady_clock::now();
+    return static_cast<int>(
+        std::max<long>(0, std::chrono::duration_cast<std::chrono::milliseconds>(left).count()));
+}
+
+} // namespace
 
 TerminalSession::TerminalSession(int in_fd, int out_fd)
     : in_fd_(in_fd), out_fd_(out_fd), input_is_terminal_(isatty(in_fd) == 1),
@@ -17,6 +35,13 @@ TerminalSession::~TerminalSession() {
     restore();
 }
 
+void TerminalSession::set_modes(const termios& modes) {
+    // Waiting for output to drain lasts for ever on a terminal that stopped reading; once the
+    // run is to end, the modes change at once.
+    if (pending_termination() == 0 && tcsetattr(in_fd_, TCSADRAIN, &modes) == 0) return;
+    tcsetattr(in_fd_, TCSANOW, &modes);
+}
+
 void TerminalSession::apply(Change& change) {
     if (change.is_modes) {
         // Without the modes as they were there is nothing safe to undo to.
@@ -24,7 +49,7 @@ void TerminalSession::apply(Change& change) {
         if (!change.applied) return;
         termios modes = change.saved;
         change.edit(modes);
-        tcsetattr(in_fd_, TCSADRAIN, &modes);
+        set_modes(modes);
     } else {
         write_all(change.on);
     }
@@ -32,9 +57,23 @@ void TerminalSession::apply(Change& change) {
 
 void TerminalSession::undo(const Change& change) {
     if (change.is_modes) {
-        if (change.applied) tcsetattr(in_fd_, TCSADRAIN, &change.saved);
+        if (change.applied) set_modes(change.saved);
     } else {
         write_all(change.off);
+    }
+}
+
+void TerminalSession::arm_emergency() const {
+    const termios* first_modes = nullptr;
+    std::string reset;
+    for (auto it = changes_.rbegin(); it != changes_.rend(); ++it) {
+        if (!it->is_modes) reset += it->off;
+        if (it->is_modes && it->applied) first_modes = &it->saved;
+    }
+    if (changes_.empty()) {
+        disarm_emergency_restore();
+    } else {
+        arm_emergency_restore(in_fd_, first_modes, out_fd_, reset);
     }
 }
 
@@ -45,6 +84,7 @@ void TerminalSession::change_modes(const std::function<void(termios&)>& edit) {
     change.edit = edit;
     apply(change);
     changes_.push_back(std::move(change));
+    arm_emergency();
 }
 
 void TerminalSession::enter(std::string_view on, std::string_view off) {
@@ -54,9 +94,11 @@ void TerminalSession::enter(std::string_view on, std::string_view off) {
     change.off = off;
     apply(change);
     changes_.push_back(std::move(change));
+    arm_emergency();
 }
 
 void TerminalSession::undo_all() {
+    disarm_emergency_restore();
     for (auto it = changes_.rbegin(); it != changes_.rend(); ++it)
         undo(*it);
 }
@@ -71,6 +113,7 @@ void TerminalSession::restore_to(std::size_t depth) {
         undo(changes_.back());
         changes_.pop_back();
     }
+    arm_emergency();
 }
 
 void TerminalSession::suspend_and_resume() {
@@ -79,11 +122,12 @@ void TerminalSession::suspend_and_resume() {
     // The shell may have set modes of its own while we were stopped: each undo is taken afresh.
     for (Change& change : changes_)
         apply(change);
+    arm_emergency();
 }
 
-void TerminalSession::wait_for_key(const std::function<void()>& interrupted) {
+void TerminalSession::wait_for_key(const std::function<void()>& interrupted, bool typed_counts) {
     if (!input_is_terminal_) return;
-    tcflush(in_fd_, TCIFLUSH);
+    if (!typed_counts) tcflush(in_fd_, TCIFLUSH);
     const std::size_t before = depth();
     change_modes([](termios& modes) {
         modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
@@ -99,6 +143,18 @@ void TerminalSession::wait_for_key(const std::function<void()>& interrupted) {
     restore_to(before);
 }
 
+void TerminalSession::discard_input() {
+    if (!input_is_terminal_) return;
+    const auto give_up = std::chrono::steady_clock::now() + longest_discard;
+    pollfd ready{in_fd_, POLLIN, 0};
+    while (pending_termination() == 0 && std::chrono::steady_clock::now() < give_up &&
+           ::poll(&ready, 1, input_quiet_ms) == 1 && (ready.revents & POLLIN)) {
+        // Canonical input may hold no whole line yet: what a read cannot take, the flush does.
+        tcflush(in_fd_, TCIFLUSH);
+    }
+    tcflush(in_fd_, TCIFLUSH);
+}
+
 std::pair<int, int> TerminalSession::size() const {
     winsize size{};
     if (ioctl(out_fd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
@@ -109,21 +165,51 @@ std::pair<int, int> TerminalSession::size() const {
 
 void TerminalSession::write_all(std::string_view bytes) {
     while (!bytes.empty() && !gone_) {
+        if (pending_termination() != 0) {
+            write_briefly(bytes);
+            return;
+        }
+        const ssize_t written = ::write(out_fd_, bytes.data(), bytes.size());
+        if (written > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+        } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // A non-blocking terminal that is full: wait until it takes more.
+            pollfd ready{out_fd_, POLLOUT, 0};
+            ::poll(&ready, 1, -1);
+        } else if (written < 0 && errno != EINTR) {
+            write_error_ = errno;
+            gone_ = true;
+        }
+    }
+}
+
+void TerminalSession::write_briefly(std::string_view bytes) {
+    if (!releasing_) {
+        releasing_ = true;
+        give_up_at_ = std::chrono::steady_clock::now() + release_time;
+        // Output held by the user's stop key would keep even the reset from getting out.
+        if (output_is_terminal_) tcflow(out_fd_, TCOON);
+    }
+    const int flags = fcntl(out_fd_, F_GETFL);
+    if (flags >= 0) fcntl(out_fd_, F_SETFL, flags | O_NONBLOCK);
+    while (!bytes.empty()) {
         const ssize_t written = ::write(out_fd_, bytes.data(), bytes.size());
         if (written > 0) {
             bytes.remove_prefix(static_cast<std::size_t>(written));
         } else if (written < 0 && errno == EINTR) {
             continue;
-        } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            // A non-blocking terminal that is full: wait until it takes more.
-            fd_set ready;
-            FD_ZERO(&ready);
-            FD_SET(out_fd_, &ready);
-            select(out_fd_ + 1, nullptr, &ready, nullptr, nullptr);
+        } else if (written < 0 && errno == EAGAIN) {
+            pollfd ready{out_fd_, POLLOUT, 0};
+            const int wait = milliseconds_until(give_up_at_);
+            if (wait == 0 || ::poll(&ready, 1, wait) == 0) break;
         } else {
+            write_error_ = errno;
             gone_ = true;
+            break;
         }
     }
+    // The descriptor is shared with the shell, which expects it blocking.
+    if (flags >= 0) fcntl(out_fd_, F_SETFL, flags);
 }
 
 } // namespace console

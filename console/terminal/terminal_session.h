@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -45,17 +46,26 @@ class TerminalSession {
     void suspend_and_resume();
 
     // Waits for one key with line buffering and echo off, the modes restored after. Keys typed
-    // before are dropped, so none answers a prompt not yet shown. Returns at once when a
-    // terminating signal is recorded; `interrupted` runs after any other signal cut the wait.
-    void wait_for_key(const std::function<void()>& interrupted);
+    // before are dropped, so none answers a prompt not yet shown, unless `typed_counts`.
+    // Returns at once when a terminating signal is recorded; `interrupted` runs after any
+    // other signal cut the wait.
+    void wait_for_key(const std::function<void()>& interrupted, bool typed_counts = false);
+
+    // Drops what was typed but not read: keys meant for this program must not reach the shell.
+    // Input still arriving (a long paste) is read and dropped until it pauses.
+    void discard_input();
 
     // Rows and columns of the output terminal; 25 x 80 when it cannot tell.
     std::pair<int, int> size() const;
 
     // Writes all of `bytes`, across partial writes and interrupted calls. Once the terminal is
-    // gone (hung up, or the reader closed), further output is dropped.
+    // gone (hung up, the reader closed, the disk full), further output is dropped. Once a
+    // terminating signal is recorded, output goes only as far as the terminal takes it within
+    // a short time: a terminal that stopped reading must not hold the end of the run.
     void write_all(std::string_view bytes);
     bool gone() const { return gone_; }
+    // The errno that ended the output, 0 while none did.
+    int write_error() const { return write_error_; }
 
   private:
     struct Change {
@@ -69,12 +79,19 @@ class TerminalSession {
     void apply(Change& change);
     void undo(const Change& change);
     void undo_all();
+    void set_modes(const termios& modes);
+    void write_briefly(std::string_view bytes);
+    // Hands the undo of every change standing to the crash handler.
+    void arm_emergency() const;
 
     int in_fd_;
     int out_fd_;
     bool input_is_terminal_;
     bool output_is_terminal_;
     bool gone_ = false;
+    int write_error_ = 0;
+    bool releasing_ = false; // a termination came: output is released and written briefly
+    std::chrono::steady_clock::time_point give_up_at_{};
     std::vector<Change> changes_;
 };
 

@@ -1,10 +1,15 @@
 #include "console/system/signals.h"
+#include "tests/support/repeated_signal.h"
 #include "tests/support/run_program.h"
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -109,6 +114,62 @@ TEST(Signals, AnAnimationEndsCleanlyOnAnySignalAtItsNextPoll) {
               128 + SIGINT);
     EXPECT_EQ(host.report_text(), "");
     EXPECT_EQ(host.polls(), 0);
+}
+
+TEST(Signals, AnOpenCutShortByASignalIsThatSignalsEndNotAFileError) {
+    const auto dir = std::filesystem::temp_directory_path() / ("fifo-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string fifo = (dir / "layout.dat").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+    for (const auto& [signal_number, report] :
+         {std::pair<int, std::string>{SIGINT, "\n*Break*\n"}, {SIGTERM, ""}}) {
+        SCOPED_TRACE(signal_number);
+        console::HeadlessHost host;
+        int status = 0;
+        {
+            // Nobody opens the other end: the open blocks until the signal.
+            const test_support::RepeatedSignal user(signal_number);
+            status = run_program(host, [&fifo] { console::open_output_file(fifo, 1); });
+        }
+        EXPECT_EQ(status, 128 + signal_number);
+        EXPECT_EQ(host.report_text(), report);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// The whole process, as a shell sees it: a signal that ends the run ends the process by that
+// signal, a break too; one the program was started with ignored changes nothing.
+TEST(ProcessEnd, ASignalEndsTheProcessByThatSignal) {
+    struct Case {
+        int signal_number;
+        bool ignored_at_start;
+        int dies_of; // 0: exits with status 0
+    };
+    for (const Case& c :
+         {Case{SIGUSR1, false, SIGUSR1}, Case{SIGQUIT, false, SIGQUIT},
+          Case{SIGPIPE, false, SIGPIPE}, Case{SIGINT, false, SIGINT}, Case{SIGINT, true, 0}}) {
+        SCOPED_TRACE(c.signal_number);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const rlimit no_core{0, 0};
+            setrlimit(RLIMIT_CORE, &no_core);
+            if (c.ignored_at_start) std::signal(c.signal_number, SIG_IGN);
+            console::HeadlessHost host;
+            const int status = run_program(host, [&c] {
+                kill(getpid(), c.signal_number);
+                console::check_break();
+            });
+            console::end_process(status);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (c.dies_of != 0) {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.dies_of) << status;
+        } else {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        }
+    }
 }
 
 } // namespace

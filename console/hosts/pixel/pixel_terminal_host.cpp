@@ -165,7 +165,11 @@ void PixelTerminalHost::report(const ScreenModel&, std::string_view text) {
 void PixelTerminalHost::finish(const ScreenModel&) {
     if (finished_) return;
     finished_ = true;
+    // Keys typed or pasted after the one that ended the screen saver were meant for it, not
+    // for the shell that gets the terminal back.
+    session_.discard_input();
     session_.restore();
+    session_.discard_input();
     graphics_open_ = false;
 }
 

@@ -29,6 +29,7 @@ class TextTerminalHost : public Host {
     void wait_key(const ScreenModel& screen) override;
     void report(const ScreenModel& screen, std::string_view text) override;
     void finish(const ScreenModel& screen) override;
+    int output_error() const override { return session_.write_error(); }
 
   private:
     void start_terminal();

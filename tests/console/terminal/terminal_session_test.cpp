@@ -1,0 +1,115 @@
+#include "console/system/signals.h"
+#include "console/terminal/terminal_session.h"
+#include "tests/support/repeated_signal.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+bool same_modes(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
+           a.c_cflag == b.c_cflag && std::equal(std::begin(a.c_cc), std::end(a.c_cc), b.c_cc);
+}
+
+void echo_off(termios& modes) {
+    modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON);
+}
+
+struct Pty {
+    int master = -1;
+    int slave = -1;
+    termios before{};
+    Pty() {
+        EXPECT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+        tcgetattr(slave, &before);
+    }
+    ~Pty() {
+        close(slave);
+        close(master);
+    }
+    bool modes_restored() const {
+        termios now{};
+        tcgetattr(slave, &now);
+        return same_modes(now, before);
+    }
+    // What reached the far end, read until it has been quiet for a while.
+    std::string drain() const {
+        std::string out;
+        char bytes[4096];
+        pollfd ready{master, POLLIN, 0};
+        while (::poll(&ready, 1, 200) == 1 && (ready.revents & POLLIN)) {
+            const ssize_t count = ::read(master, bytes, sizeof bytes);
+            if (count <= 0) break;
+            out.append(bytes, static_cast<std::size_t>(count));
+        }
+        return out;
+    }
+};
+
+TEST(TerminalSession, BlockedOutputGivesWayToATermination) {
+    struct Case {
+        const char* name;
+        bool held;         // the user's stop key holds output; the terminal reads on
+        std::size_t bytes; // written while blocked
+    };
+    for (const Case& c : {Case{"held by the stop key", true, 5},
+                          Case{"a terminal that stopped reading", false, 1 << 20}}) {
+        SCOPED_TRACE(c.name);
+        Pty pty;
+        console::install_signal_recorders();
+        std::string received;
+        {
+            console::TerminalSession session(pty.slave, pty.slave);
+            session.change_modes(echo_off);
+            session.enter("<on>", "<off>");
+            if (c.held) tcflow(pty.slave, TCOOFF);
+            {
+                const test_support::RepeatedSignal terminate(SIGTERM);
+                session.write_all(std::string(c.bytes, 'x'));
+            }
+            EXPECT_EQ(console::pending_termination(), SIGTERM);
+            session.restore();
+            received = pty.drain();
+        }
+        console::restore_signal_dispositions();
+        EXPECT_TRUE(pty.modes_restored());
+        if (c.held) {
+            EXPECT_EQ(received, "<on>xxxxx<off>");
+        }
+    }
+}
+
+TEST(TerminalSession, ACrashRestoresTheTerminalAndDiesOfTheSignal) {
+    for (const int signal_number : {SIGSEGV, SIGABRT}) {
+        SCOPED_TRACE(signal_number);
+        Pty pty;
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const rlimit no_core{0, 0};
+            setrlimit(RLIMIT_CORE, &no_core);
+            console::install_signal_recorders();
+            console::TerminalSession session(pty.slave, pty.slave);
+            session.change_modes(echo_off);
+            session.enter("<hide>", "<show>");
+            session.enter("<alternate>", "<main>");
+            std::raise(signal_number);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
+        EXPECT_TRUE(pty.modes_restored());
+        EXPECT_EQ(pty.drain(), "<hide><alternate><main><show>");
+    }
+}
+
+} // namespace
