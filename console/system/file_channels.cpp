@@ -1,5 +1,7 @@
 #include "console/system/file_channels.h"
 
+#include "console/system/signals.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -26,8 +28,13 @@ std::optional<Error> FileChannels::open(const std::string& name, int channel) {
     if (!valid(channel) || channels_[channel].fd >= 0 || name.empty()) {
         return Error::illegal_function_call;
     }
-    // Opened without truncation first: a read-only file must come through unchanged.
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+    // Opened without truncation first: a read-only file must come through unchanged. An open
+    // can block (a FIFO of that name) and is tried again after a signal, unless the signal
+    // ends the run.
+    int fd = -1;
+    do {
+        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+    } while (fd < 0 && errno == EINTR && pending_termination() == 0);
     if (fd < 0) return from_errno(FileStep::open, errno);
     struct stat status {};
     if (fstat(fd, &status) != 0) {
@@ -45,6 +52,8 @@ std::optional<Error> FileChannels::open(const std::string& name, int channel) {
         return from_errno(FileStep::open, error_number);
     }
     channels_[channel].fd = fd;
+    channels_[channel].on_disk = 0;
+    channels_[channel].whole_lines = 0;
     channels_[channel].buffer.clear();
     channels_[channel].buffer.reserve(channel_buffer_size);
     return std::nullopt;
@@ -63,17 +72,24 @@ std::optional<Error> FileChannels::write(int channel, std::string_view bytes) {
 }
 
 std::optional<Error> FileChannels::flush(Channel& channel) {
-    std::size_t done = 0;
-    while (done < channel.buffer.size()) {
-        const ssize_t written =
-            ::write(channel.fd, channel.buffer.data() + done, channel.buffer.size() - done);
+    std::string_view left = channel.buffer;
+    while (!left.empty()) {
+        const ssize_t written = ::write(channel.fd, left.data(), left.size());
+        if (written < 0 && errno == EINTR && pending_termination() == 0) continue;
         if (written < 0) {
-            if (errno == EINTR) continue;
             const int error_number = errno;
-            channel.buffer.erase(0, done);
+            // A write cut short must not leave half a line behind.
+            if (ftruncate(channel.fd, channel.whole_lines) == 0)
+                channel.on_disk = channel.whole_lines;
+            channel.buffer.clear();
             return from_errno(FileStep::write, error_number);
         }
-        done += static_cast<std::size_t>(written);
+        const std::string_view done = left.substr(0, static_cast<std::size_t>(written));
+        if (const auto end = done.rfind('\n'); end != std::string_view::npos) {
+            channel.whole_lines = channel.on_disk + static_cast<off_t>(end + 1);
+        }
+        channel.on_disk += written;
+        left.remove_prefix(done.size());
     }
     channel.buffer.clear();
     return std::nullopt;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 namespace console {
 
@@ -14,7 +15,8 @@ constexpr int last_channel = 255;
 constexpr std::size_t channel_buffer_size = 512;
 
 // Output files on numbered channels. Each channel buffers its writes, so most write failures
-// only show when the buffer is flushed, at the latest when the file is closed.
+// only show when the buffer is flushed, at the latest when the file is closed. A write cut
+// short (a full disk, a file-size limit) cuts the file back to its last whole line.
 class FileChannels {
   public:
     FileChannels() = default;
@@ -36,6 +38,8 @@ class FileChannels {
     struct Channel {
         int fd = -1;
         std::string buffer;
+        off_t on_disk = 0;     // bytes written to the file
+        off_t whole_lines = 0; // of those, up to the end of the last whole line
     };
     std::optional<Error> flush(Channel& channel);
     std::array<Channel, last_channel + 1> channels_{};

@@ -1,5 +1,6 @@
 #include "console/system/file_channels.h"
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -88,6 +89,28 @@ TEST_F(FileChannelsTest, AFullDiskShowsWhenTheFileIsClosed) {
     ASSERT_EQ(files_.write(1, " 1 \r\n"), std::nullopt);
     EXPECT_EQ(files_.close_all(), Error::disk_full);
     EXPECT_FALSE(files_.is_open(1));
+}
+
+TEST_F(FileChannelsTest, AWriteCutShortLeavesOnlyWholeLines) {
+    std::string lines;
+    for (int value = 1; value <= 40; ++value)
+        lines += " " + std::to_string(value) + " \r\n";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A 100-byte file-size limit, the signal it raises ignored: the write stops short.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{100, 100};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        FileChannels files;
+        if (files.open(path("cut.dat"), 1) || files.write(1, lines)) _exit(2);
+        _exit(files.close_all() == Error::disk_full ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    // Lines 1 to 18 are 99 bytes; the 100th byte began line 19.
+    EXPECT_EQ(contents(path("cut.dat")), lines.substr(0, 99));
 }
 
 TEST_F(FileChannelsTest, NoFreeDescriptorIsTooManyFiles) {
