@@ -12,6 +12,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libsdl2-dev zlib1g-dev console-setup-linux
     tmux clang-14 libclang-rt-14-dev
+    xvfb x11-utils x11-apps xdotool python3
 )
 
 install_missing() {

@@ -49,3 +49,8 @@ start_xvfb() {
     export DISPLAY=":$1"
     wait_for 100 xdpyinfo >/dev/null 2>&1 || { echo "Xvfb :$1 did not start"; cat "$work/xvfb.log"; exit 1; }
 }
+
+process_gone() { [ -z "$(process_state "$1")" ] || [ "$(process_state "$1")" = Z ]; }
+
+# window_of PID: the id of the (last) window a process shows, once it has one.
+window_of() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | tail -n 1 | grep .; }

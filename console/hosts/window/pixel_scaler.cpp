@@ -39,12 +39,21 @@ AxisScale scale_axis(int source_size, int window_size) {
     axis.source.resize(window_size);
     axis.share.assign(window_size, full_share);
     axis.begin.resize(source_size + 1);
-    for (int x = 0; x <= source_size; ++x)
-        axis.begin[x] = static_cast<int>(long{x} * window_size / source_size);
-    axis.end = axis.begin;
-    for (int x = 0; x < source_size; ++x) {
-        for (int p = axis.begin[x]; p < axis.begin[x + 1]; ++p)
-            axis.source[p] = x;
+    axis.end.resize(source_size + 1);
+    const long n = source_size, w = window_size;
+    // Picture pixel x covers window [x * w / n, (x + 1) * w / n).
+    for (long x = 0; x <= n; ++x) {
+        axis.begin[x] = static_cast<int>(x * w / n);
+        axis.end[x] = static_cast<int>((x * w + n - 1) / n);
+    }
+    for (long p = 0; p < w; ++p) {
+        const long x = p * n / w;
+        axis.source[p] = static_cast<int>(x);
+        // How far into window pixel p picture pixel x reaches, in units of 1 / n.
+        const long reach = (x + 1) * w - p * n;
+        if (w >= n && reach < n) {
+            axis.share[p] = static_cast<std::uint16_t>((reach * full_share + n / 2) / n);
+        }
     }
     return axis;
 }

@@ -31,10 +31,11 @@ struct AxisScale {
 
 constexpr int full_share = 256;
 
-// A picture of `source_size` pixels over `window_size` window pixels: each picture pixel
-// covers an equal stretch of window, whole window pixels take its colour and a window pixel
-// that an edge crosses mixes the two by the share each covers. Below one window pixel per
-// picture pixel, each window pixel shows the picture pixel it starts in.
+// A picture of `source_size` pixels over `window_size` window pixels. Each picture pixel
+// covers an equal stretch of window, so each looks the same size: the window pixels wholly
+// inside it take its colour, as many as the whole multiple of the scale allows, and only the
+// window pixel that an edge crosses mixes the two neighbours by the share each covers. Below
+// one window pixel per picture pixel, each window pixel shows the picture pixel it starts in.
 AxisScale scale_axis(int source_size, int window_size);
 
 // Converts areas of a picture of palette indices into window pixels, scaled into a box of

@@ -75,8 +75,10 @@ WindowHost::~WindowHost() {
 
 bool WindowHost::open_graphics() {
     if (window_) return true;
-    window_ = SDL_CreateWindow("zarnline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               initial_width, initial_height, SDL_WINDOW_RESIZABLE);
+    // On a high-density display the surface has the window's real pixels, not its points.
+    window_ =
+        SDL_CreateWindow("zarnline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, initial_width,
+                         initial_height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) return false;
     // Nothing here reads text input or the mouse; leaving them on only costs events.
     SDL_StopTextInput();

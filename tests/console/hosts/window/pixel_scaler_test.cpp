@@ -41,6 +41,73 @@ TEST(ScaleAxis, AWholeMultipleGivesEveryPixelTheSameWidth) {
     }
 }
 
+// However the scale falls, every picture pixel covers the same stretch of window, and only
+// the window pixels its edges cross are mixed.
+TEST(ScaleAxis, EveryPicturePixelCoversTheSameStretch) {
+    struct Case {
+        int source, window;
+    };
+    for (const Case c : {Case{200, 720}, Case{200, 960}, Case{200, 1200}, Case{320, 800},
+                         Case{640, 960}, Case{320, 321}}) {
+        const AxisScale axis = scale_axis(c.source, c.window);
+        std::vector<double> covered(c.source, 0.0);
+        int mixed = 0;
+        for (int p = 0; p < c.window; ++p) {
+            const int x = axis.source[p];
+            covered[x] += axis.share[p] / double(full_share);
+            if (axis.share[p] == full_share) continue;
+            ++mixed;
+            ASSERT_LT(x + 1, c.source);
+            covered[x + 1] += 1.0 - axis.share[p] / double(full_share);
+        }
+        const double stretch = double(c.window) / c.source;
+        for (int x = 0; x < c.source; ++x) {
+            ASSERT_NEAR(covered[x], stretch, 2.0 / full_share) << c.source << " over " << c.window;
+            ASSERT_LE(axis.begin[x], axis.end[x]);
+            ASSERT_GE(stretch * x, axis.begin[x]);
+            ASSERT_LE(stretch * x, axis.end[x]);
+        }
+        int crossed = 0; // edges inside a window pixel
+        for (int x = 1; x < c.source; ++x)
+            crossed += (long{x} * c.window) % c.source != 0;
+        EXPECT_EQ(mixed, crossed) << c.source << " over " << c.window;
+    }
+}
+
+TEST(ScaleAxis, BelowOneWindowPixelEachShowsThePixelItStartsIn) {
+    const AxisScale axis = scale_axis(320, 100);
+    for (int p = 0; p < 100; ++p) {
+        ASSERT_EQ(axis.source[p], p * 320 / 100);
+        ASSERT_EQ(axis.share[p], full_share);
+    }
+}
+
+TEST(PixelScaler, MixesOnlyWhereAnEdgeCrossesAWindowPixel) {
+    // White and black, white and black, at 1.5 window pixels a picture pixel both ways.
+    const std::uint8_t picture[] = {15, 0, 0, 15};
+    PixelScaler scaler;
+    scaler.lay_out(2, 2, {0, 0, 3, 3}, xrgb8888, vga_palette());
+    Window window(3, 3);
+    scaler.convert(picture, {0, 0, 2, 2}, window.bytes(), window.pitch());
+    const std::uint32_t white = 0xffffff, half = 0x808080, black = 0;
+    const std::uint32_t want[3][3] = {
+        {white, half, black}, {half, half, half}, {black, half, white}};
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(window.at(x, y), want[y][x]) << x << "," << y;
+    }
+    // A window with a palette of its own cannot mix: the nearer picture pixel shows.
+    std::array<std::uint32_t, 256> indexed{};
+    for (std::size_t i = 0; i < indexed.size(); ++i)
+        indexed[i] = static_cast<std::uint32_t>(i);
+    const std::uint8_t row[] = {15, 0, 15};
+    scaler.lay_out(3, 1, {0, 0, 4, 1}, PixelFormat{1, 0, 0, 0, 0, 0, 0, 0}, vga_palette(),
+                   &indexed);
+    std::uint8_t line[4] = {};
+    scaler.convert(row, {0, 0, 3, 1}, line, 4);
+    EXPECT_EQ(std::vector<std::uint8_t>(line, line + 4), (std::vector<std::uint8_t>{15, 0, 0, 15}));
+}
+
 TEST(PixelScaler, ConvertsTheAreaIntoItsBoxAndNothingElse) {
     // A 4 x 2 picture, each pixel 2 x 2 in a box at (1, 1) of a 10 x 6 window.
     const std::uint8_t picture[] = {1, 2, 3, 4, 5, 6, 7, 15};

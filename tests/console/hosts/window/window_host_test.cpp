@@ -98,11 +98,13 @@ class Window : public ::testing::Test {
         ASSERT_EQ(SDL_PushEvent(&event), 1);
     }
 
-    // Every window pixel that shows model pixel (x, y) has its colour.
+    // Every window pixel wholly inside model pixel (x, y) has its colour.
     void expect_model_pixel_shown(int x, int y, int colour) {
         const auto [left, top, width, height] = host_->picture_area();
-        const int x0 = left + x * width / 320, x1 = left + (x + 1) * width / 320;
-        const int y0 = top + y * height / 200, y1 = top + (y + 1) * height / 200;
+        const int x0 = left + (x * width + 319) / 320, x1 = left + (x + 1) * width / 320;
+        const int y0 = top + (y * height + 199) / 200, y1 = top + (y + 1) * height / 200;
+        ASSERT_LT(x0, x1);
+        ASSERT_LT(y0, y1);
         for (int wy = y0; wy < y1; ++wy) {
             for (int wx = x0; wx < x1; ++wx) {
                 ASSERT_EQ(window_pixel(wx, wy), palette_rgb(colour))
@@ -128,7 +130,7 @@ TEST_F(Window, OpensAt4To3WithTheModelScaledUp) {
     screen_.graphics.at(17, 123) = 6;
     host_->present(screen_);
     EXPECT_EQ((host_->picture_area()), (std::array<int, 4>{0, 0, 960, 720}));
-    // Each model pixel is three columns wide and 3.6 rows tall on average.
+    // Each model pixel is three columns wide and 3.6 rows tall.
     expect_model_pixel_shown(0, 0, 4);
     expect_model_pixel_shown(1, 0, 14);
     expect_model_pixel_shown(319, 199, 40);
@@ -138,7 +140,9 @@ TEST_F(Window, OpensAt4To3WithTheModelScaledUp) {
     EXPECT_EQ(window_pixel(2, 0), palette_rgb(4));
     EXPECT_EQ(window_pixel(3, 0), palette_rgb(14));
     EXPECT_EQ(window_pixel(0, 2), palette_rgb(4));
-    EXPECT_EQ(window_pixel(0, 3), 0u); // 3.6 rounds down: model row 1 starts at window row 3
+    // Model row 0 covers window rows 0 to 3.6: row 3 is 0.6 of its red and 0.4 of the black
+    // below.
+    EXPECT_EQ(window_pixel(0, 3), 0x660000u);
 }
 
 TEST_F(Window, LetterboxesAnyWindowShapeWithBlackBars) {

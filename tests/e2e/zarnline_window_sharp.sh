@@ -1,0 +1,37 @@
+#!/bin/sh
+# zarnline's window under Xvfb at 960 x 720, 1280 x 1000 and 1600 x 1200: the banner's
+# one-pixel strokes equally tall at each size (picture_check.py measures them), and a key
+# still ends it with status 0.
+# Usage: zarnline_window_sharp.sh PATH_TO_ZARNLINE DISPLAY_NUMBER
+set -u
+zarnline=${1:?usage: zarnline_window_sharp.sh PATH_TO_ZARNLINE DISPLAY_NUMBER}
+here=$(dirname "$0")
+. "$here/window_harness.sh"
+needs xdotool xwd python3
+start_xvfb "${2:?display number}" 1600x1200
+
+"$zarnline" </dev/null >"$work/out" 2>&1 &
+pid=$!
+started $pid
+wait_for 100 window_of $pid >/dev/null || { fail start "no window"; exit $failures; }
+window=$(window_of $pid)
+# At the top left, so the largest size is not clipped by the screen's edge.
+xdotool windowmove "$window" 0 0
+
+for size in 960x720 1280x1000 1600x1200; do
+    xdotool windowsize "$window" "${size%x*}" "${size#*x}"
+    # The next presentation draws at the new size.
+    shot_passes() { xwd -silent -id "$window" >"$work/shot.xwd" && python3 "$here/picture_check.py" "$work/shot.xwd" >"$work/check" 2>&1 && grep -q "^$size:" "$work/check"; }
+    if wait_for 50 shot_passes; then
+        cat "$work/check"
+    else
+        fail "$size" "$(cat "$work/check")"
+    fi
+done
+
+xdotool windowfocus --sync "$window" key space
+wait_for 30 process_gone $pid || fail key "still running after a key"
+wait $pid
+status=$?
+[ "$status" = 0 ] || fail key "exit status $status, not 0"
+exit $failures
