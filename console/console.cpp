@@ -198,6 +198,7 @@ void check_break() {
 }
 
 void pace_frame(int frames_per_second) {
+    if (frames_per_second < 1) fail(Error::illegal_function_call, "pace_frame");
     host().pace_frame(model, frames_per_second);
 }
 

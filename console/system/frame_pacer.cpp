@@ -8,7 +8,9 @@ namespace {
 
 constexpr auto max_backlog = std::chrono::milliseconds(100);
 
-void sleep_until(FramePacer::Clock::time_point when) {
+} // namespace
+
+void sleep_until_steady(std::chrono::steady_clock::time_point when) {
     const auto since_epoch = when.time_since_epoch();
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since_epoch);
     timespec target{};
@@ -20,20 +22,18 @@ void sleep_until(FramePacer::Clock::time_point when) {
     clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &target, nullptr);
 }
 
-} // namespace
-
 bool FramePacer::presentation_due() const {
-    return frame_index_ < 0 || Clock::now() >= next_present_;
+    return frame_index_ < 0 || timing_.now() >= next_present_;
 }
 
 void FramePacer::presented() {
-    const auto now = Clock::now();
+    const auto now = timing_.now();
     next_present_ += present_interval_;
     if (next_present_ <= now) next_present_ = now + present_interval_;
 }
 
 void FramePacer::wait_for_frame(int frames_per_second) {
-    const auto now = Clock::now();
+    const auto now = timing_.now();
     if (frame_index_ < 0 || frames_per_second != rate_) {
         rate_ = frames_per_second;
         start_ = now;
@@ -50,7 +50,7 @@ void FramePacer::wait_for_frame(int frames_per_second) {
         frame_index_ = 0;
         due = now;
     }
-    if (due > now) sleep_until(due);
+    if (due > now) timing_.sleep_until(due);
 }
 
 } // namespace console

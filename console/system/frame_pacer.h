@@ -1,17 +1,31 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
+#include <utility>
 
 namespace console {
+
+// Sleeps until `when`, or until a signal comes in.
+void sleep_until_steady(std::chrono::steady_clock::time_point when);
+
+// Where a frame pacer reads the time and how it sleeps: the steady clock and a real sleep, or a
+// test's own.
+struct PacerTiming {
+    using Clock = std::chrono::steady_clock;
+    std::function<Clock::time_point()> now = Clock::now;
+    std::function<void(Clock::time_point)> sleep_until = sleep_until_steady;
+};
 
 // Frames on a fixed time step, and presentations at their own interval, with the process asleep
 // in between. A host asks `presentation_due` at the top of every frame and then sleeps until
 // the frame is due.
 class FramePacer {
   public:
-    using Clock = std::chrono::steady_clock;
+    using Clock = PacerTiming::Clock;
 
-    explicit FramePacer(Clock::duration present_interval) : present_interval_(present_interval) {}
+    explicit FramePacer(Clock::duration present_interval, PacerTiming timing = {})
+        : present_interval_(present_interval), timing_(std::move(timing)) {}
 
     void set_present_interval(Clock::duration interval) { present_interval_ = interval; }
     bool presentation_due() const;
@@ -22,6 +36,7 @@ class FramePacer {
 
   private:
     Clock::duration present_interval_;
+    PacerTiming timing_;
     Clock::time_point start_{};
     Clock::time_point next_present_{};
     long long frame_index_ = -1;

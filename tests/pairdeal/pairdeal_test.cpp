@@ -68,6 +68,24 @@ std::string layout_for(const std::vector<int>& values) {
     return bytes;
 }
 
+// A deal that scatters the values over the board: position p gets 7p mod 41.
+std::vector<int> scattered_order() {
+    std::vector<int> order;
+    for (int position = 1; position <= 40; ++position)
+        order.push_back(position * 7 % 41);
+    return order;
+}
+
+// Rows of the screen as text, trailing blanks dropped and each row begun on a line of its own,
+// to compare with a picture in the source.
+std::string picture(const TextScreen& screen, int first_row, int last_row) {
+    std::istringstream rows(console::to_string(screen, first_row, last_row));
+    std::string text = "\n";
+    for (std::string row; std::getline(rows, row);)
+        text += row.substr(0, row.find_last_not_of(' ') + 1) + "\n";
+    return text;
+}
+
 std::string row_text(const TextScreen& screen, int row, int first = 1, int last = 80) {
     std::string text;
     for (int column = first; column <= last; ++column)
@@ -164,39 +182,26 @@ TEST_F(PairDeal, TheLayoutFileHoldsFortyLinesIn231Bytes) {
 
 TEST_F(PairDeal, TheTitleScreenShowsTitleRulesAndTheList) {
     WatchingHost host;
-    const std::vector<int> order = deal_order({7, 23});
-    host.script_fractions(fractions_for(order));
+    host.script_fractions(fractions_for(scattered_order()));
     EXPECT_EQ(run(host), 0);
     const TextScreen& title = host.title_screen;
-
-    const std::string title_line = row_text(title, 5, 13, 71);
-    EXPECT_EQ(title_line.substr(0, 21), "pairDeal 93.0722     ");
-    EXPECT_NE(title_line.back(), ' ') << "a 38-character credit ends the title";
-    EXPECT_EQ(row_text(title, 5, 1, 12), std::string(12, ' '));
-    EXPECT_EQ(row_text(title, 5, 72, 80), std::string(9, ' '));
+    // Row 7 takes whole numbers up to column 80, the rest goes on to row 8.
+    EXPECT_EQ(picture(title, 5, 9), R"(
+            pairDeal 93.0722     Zarn Board games corner: shuffled fair
+────────────────────────────────────────────────────────────────────────────────
+ 7  14  21  28  35  1  8  15  22  29  36  2  9  16  23  30  37  3  10  17  24
+ 31  38  4  11  18  25  32  39  5  12  19  26  33  40  6  13  20  27  34
+────────────────────────────────────────────────────────────────────────────────
+)");
+    EXPECT_EQ(picture(title, 1, 4), "\n\n\n\n\n");
     EXPECT_EQ(title.at(5, 13).foreground, 7);
     EXPECT_EQ(title.at(5, 13).background, 1);
     for (const int row : {6, 9}) {
         for (int column = 1; column <= 80; ++column) {
-            EXPECT_EQ(title.at(row, column).code, rule);
             EXPECT_EQ(title.at(row, column).foreground, 4);
             EXPECT_EQ(title.at(row, column).background, 1);
         }
     }
-    // Row 7 takes whole numbers up to column 80, the rest goes on to row 8.
-    std::string list;
-    for (const int value : order)
-        list += number_text(value);
-    std::size_t fits = 0;
-    for (std::size_t at = 0; at < list.size();) {
-        const std::size_t next = list.find(' ', list.find_first_not_of(' ', at)) + 1;
-        if (next > 80) break;
-        fits = next;
-        at = next;
-    }
-    EXPECT_GE(fits, 77u);
-    EXPECT_EQ(row_text(title, 7, 1, static_cast<int>(fits)), list.substr(0, fits));
-    EXPECT_EQ(row_text(title, 8).substr(0, list.size() - fits), list.substr(fits));
     EXPECT_EQ(title.at(7, 2).foreground, 15);
     EXPECT_EQ(title.at(7, 2).background, 1);
 }
@@ -217,35 +222,49 @@ TEST_F(PairDeal, AListRowEndingAtColumn80GoesOnAtTheNextRow) {
 
 TEST_F(PairDeal, TheBoardShowsEachCardWhereItBelongs) {
     WatchingHost host;
+    host.script_fractions(fractions_for(scattered_order()));
     EXPECT_EQ(run(host), 0);
     const console::ScreenModel& screen = console::screen();
     const TextScreen& board = screen.text;
     EXPECT_EQ(screen.row, 22);
     EXPECT_EQ(screen.column, 1);
+    // Position 1 holds value 7 (picture 7), position 3 value 21 (picture 1), and so on.
+    EXPECT_EQ(picture(board, 1, 21), R"(
 
-    struct Geometry {
-        int position, top, left;
-    };
-    for (const Geometry g : {Geometry{1, 2, 5}, Geometry{10, 2, 59}, Geometry{11, 7, 5},
-                             Geometry{40, 17, 59}, Geometry{23, 12, 17}}) {
-        const int value = pairdeal::deal[g.position].value();
-        const int picture = value <= 20 ? value : value - 20;
-        for (int i = 0; i < 4; ++i) {
-            EXPECT_EQ(row_text(board, g.top + i, g.left, g.left + 4),
-                      pairdeal::picture_rows[4 * picture - 3 + i])
-                << "position " << g.position << " row " << i;
-            EXPECT_EQ(pairdeal::card_rows[4 * g.position - 3 + i],
-                      pairdeal::picture_rows[4 * picture - 3 + i]);
-            for (int column = g.left; column < g.left + 5; ++column) {
-                EXPECT_EQ(board.at(g.top + i, column).foreground, 14);
-                EXPECT_EQ(board.at(g.top + i, column).background, 2);
+     ███  █████ █████ █   █ █████ █████ █   █ █████        ████
+    █████       █████       ███ █ █████       ███ █       █ ███
+    █████       █████       █ ███ █████       █ ███       ███ █
+     ███  █████ █████ █   █ █████ █████ █   █ █████       ████
+     1     2     3     4     5     6     7     8     9     10
+                 ████       █████ ████        █████ ████
+       █        █ ███    █        ███ █ █████       ███ █ █████
+     █          ███ █  █    █████ █ ███ █████ █████ █ ███ █████
+                ████               ████              ████
+     11    12    13    14    15    16    17    18    19    20
+          █████   █         █████   █    █ █         █ █   █ █
+    █████ █   █   █   █████ █   █   █    █ █   ███  █ █ █  █ █
+          █   █   █         █   █   █    █ █   ███   █ █   █ █
+    █████ █████   █   █████ █████   █    █ █        █ █ █  █ █
+     21    22    23    24    25    26    27    28    29    30
+           █ █  █ █ █ ██ ██ █ █ █ █ █ █ ██ ██ █ █ █  ███  █████
+     ███  █ █ █ █ █ █ ██ ██  █ █  █ █ █ ██ ██  █ █  █████
+     ███   █ █  █ █ █ ██ ██ █ █ █ █ █ █ ██ ██ █ █ █ █████
+          █ █ █ █ █ █ ██ ██  █ █  █ █ █ ██ ██  █ █   ███  █████
+     31    32    33    34    35    36    37    38    39    40
+)");
+
+    for (int row = 2; row <= 21; ++row) {
+        for (int column = 5; column <= 63; ++column) {
+            const bool card = (row - 2) % 5 < 4 && (column - 5) % 6 < 5;
+            const console::TextCell& cell = board.at(row, column);
+            if (card) {
+                EXPECT_EQ(cell.foreground, 14) << row << "," << column;
+                EXPECT_EQ(cell.background, 2) << row << "," << column;
+            } else if ((row - 2) % 5 == 4 && cell.code != ' ') {
+                EXPECT_EQ(cell.foreground, 7) << row << "," << column;
+                EXPECT_EQ(cell.background, 1) << row << "," << column;
             }
         }
-        const std::string number = number_text(g.position);
-        EXPECT_EQ(row_text(board, g.top + 4, g.left, g.left + static_cast<int>(number.size()) - 1),
-                  number);
-        EXPECT_EQ(board.at(g.top + 4, g.left + 1).foreground, 7);
-        EXPECT_EQ(board.at(g.top + 4, g.left + 1).background, 1);
     }
 
     // Nothing in row 1, rows 22 to 25 or columns 64 to 80: blanks in the deal's last colours.

@@ -39,6 +39,18 @@ TEST(DrawLine, GivesTheExpectedPixels) {
         {0, 0, 3, 3, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
         {0, 0, 5, 2, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}}},
         {0, 0, 2, 5, {{0, 0}, {0, 1}, {1, 2}, {1, 3}, {2, 4}, {2, 5}}},
+        // Reversed, in each octant: without a tie the same pixels.
+        {5, 2, 0, 0, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}}},
+        {2, 5, 0, 0, {{0, 0}, {0, 1}, {1, 2}, {1, 3}, {2, 4}, {2, 5}}},
+        {0, 3, 3, 0, {{3, 0}, {2, 1}, {1, 2}, {0, 3}}},
+        {3, 0, 0, 3, {{3, 0}, {2, 1}, {1, 2}, {0, 3}}},
+        {0, 5, 2, 0, {{2, 0}, {2, 1}, {1, 2}, {1, 3}, {0, 4}, {0, 5}}},
+        // A tie (the line exactly between two pixels) goes to the pixel nearer the end point,
+        // so reversed end points differ there and an erase must keep the original order.
+        {0, 0, 1, 2, {{0, 0}, {1, 1}, {1, 2}}},
+        {1, 2, 0, 0, {{0, 0}, {0, 1}, {1, 2}}},
+        {0, 0, 2, 1, {{0, 0}, {1, 1}, {2, 1}}},
+        {2, 1, 0, 0, {{0, 0}, {1, 0}, {2, 1}}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(drawn(c.x1, c.y1, c.x2, c.y2), c.want)
@@ -58,15 +70,6 @@ TEST(DrawLine, IsSolidAndHoldsBothEndPoints) {
             EXPECT_TRUE(points.count({l[2], l[3]}));
         }
     }
-}
-
-TEST(DrawLine, ReversedEndPointsCoverTheSameLine) {
-    // Not always the same pixels (ties break toward the first point), but the same number of
-    // pixels and the same end points; an erase must therefore use the original order.
-    const Points forward = drawn(10, 20, 200, 97);
-    const Points backward = drawn(200, 97, 10, 20);
-    EXPECT_EQ(forward.size(), backward.size());
-    EXPECT_TRUE(backward.count({10, 20}) && backward.count({200, 97}));
 }
 
 TEST(DrawLine, ClipsEachPixelToTheScreen) {

@@ -129,6 +129,8 @@ TEST(Arguments, OutOfRangeIsAnIllegalFunctionCall) {
              console::set_colour(15, 1);
          }},
         {"line on the text screen", [] { console::draw_line(0, 0, 1, 1, 1); }},
+        {"no frames a second", [] { console::pace_frame(0); }},
+        {"negative frames a second", [] { console::pace_frame(-100); }},
     };
     for (const auto& [name, body] : cases) {
         console::HeadlessHost host;

@@ -113,6 +113,18 @@ TEST_F(FileChannelsTest, AWriteCutShortLeavesOnlyWholeLines) {
     EXPECT_EQ(contents(path("cut.dat")), lines.substr(0, 99));
 }
 
+TEST_F(FileChannelsTest, AChannelThatFailsToCloseLeavesTheOthersClosedAndWritten) {
+    fs::create_symlink("/dev/full", path("full.dat"));
+    ASSERT_EQ(files_.open(path("full.dat"), 1), std::nullopt); // closed first, and fails
+    ASSERT_EQ(files_.open(path("out.dat"), 2), std::nullopt);
+    ASSERT_EQ(files_.write(1, " 1 \r\n"), std::nullopt);
+    ASSERT_EQ(files_.write(2, " 2 \r\n"), std::nullopt);
+    EXPECT_EQ(files_.close_all(), Error::disk_full);
+    EXPECT_FALSE(files_.is_open(1));
+    EXPECT_FALSE(files_.is_open(2));
+    EXPECT_EQ(contents(path("out.dat")), " 2 \r\n");
+}
+
 TEST_F(FileChannelsTest, NoFreeDescriptorIsTooManyFiles) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
