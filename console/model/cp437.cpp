@@ -44,11 +44,4 @@ void append_utf8(std::string& out, char32_t c) {
     }
 }
 
-std::string cp437_to_utf8(const std::string& text) {
-    std::string out;
-    for (const char c : text)
-        append_utf8(out, cp437_to_unicode(static_cast<std::uint8_t>(c)));
-    return out;
-}
-
 } // namespace console

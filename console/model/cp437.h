@@ -9,9 +9,6 @@ namespace console {
 // control characters).
 char32_t cp437_to_unicode(std::uint8_t code);
 
-// `text` of code page 437 codes as UTF-8.
-std::string cp437_to_utf8(const std::string& text);
-
 void append_utf8(std::string& out, char32_t c);
 
 } // namespace console

@@ -24,7 +24,6 @@ class TerminalSession {
     bool input_is_terminal() const { return input_is_terminal_; }
     bool output_is_terminal() const { return output_is_terminal_; }
     int input_fd() const { return in_fd_; }
-    int output_fd() const { return out_fd_; }
 
     // Edits the input terminal's modes; the modes as they were become the undo. Does nothing
     // when input is not a terminal.

@@ -27,8 +27,7 @@ Services HeadlessHost::services() {
             [this](RandomSource& seeded) { return next_fraction(seeded); }};
 }
 
-void HeadlessHost::finish(const ScreenModel& screen) {
-    last_presented_ = screen;
+void HeadlessHost::finish(const ScreenModel&) {
     finished_ = true;
 }
 

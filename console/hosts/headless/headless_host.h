@@ -9,8 +9,8 @@
 
 namespace console {
 
-// A host for tests and benchmarks: keys from a script and a copy of the screen model as it was
-// last presented. Its `services` give a fixed clock and the scripted random fractions.
+// A host for tests and benchmarks: keys from a script, and a record of the reports and key
+// waits. Its `services` give a fixed clock and the scripted random fractions.
 class HeadlessHost : public Host {
   public:
     // The key text that the poll numbered `poll` (counting from 1) will find.
@@ -24,18 +24,17 @@ class HeadlessHost : public Host {
     long polls() const { return polls_; }
     long fractions_taken() const { return fractions_taken_; }
     const std::string& report_text() const { return report_; }
-    const ScreenModel& last_presented() const { return last_presented_; }
     bool finished() const { return finished_; }
 
     bool open_graphics() override { return graphics_available_; }
     void screen_changed(const ScreenModel&) override {}
-    void present(const ScreenModel& screen) override { last_presented_ = screen; }
+    void present(const ScreenModel&) override {}
     void pace_frame(const ScreenModel&, int) override {}
     std::string poll_key() override;
     bool has_keyboard() const override { return keyboard_; }
     void wait_key(const ScreenModel&) override { ++key_waits_; }
     void report(const ScreenModel&, std::string_view text) override { report_ += text; }
-    void finish(const ScreenModel& screen) override;
+    void finish(const ScreenModel&) override;
 
     int key_waits() const { return key_waits_; }
 
@@ -59,7 +58,6 @@ class HeadlessHost : public Host {
     bool finished_ = false;
     int key_waits_ = 0;
     std::string report_;
-    ScreenModel last_presented_;
 };
 
 } // namespace console

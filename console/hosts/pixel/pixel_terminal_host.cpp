@@ -54,7 +54,6 @@ bool PixelTerminalHost::open_graphics() {
 void PixelTerminalHost::write(std::string_view bytes) {
     if (bytes.empty()) return;
     session_.write_all(bytes);
-    bytes_written_ += bytes.size();
     if (session_.gone()) terminal_lost();
 }
 

@@ -36,7 +36,6 @@ class PixelTerminalHost : public Host {
     void finish(const ScreenModel& screen) override;
 
     // Bytes written to the terminal so far, for the benchmark.
-    std::size_t bytes_written() const { return bytes_written_; }
 
   private:
     void draw(const ScreenModel& screen);
@@ -62,7 +61,6 @@ class PixelTerminalHost : public Host {
     int columns_ = 0;
     unsigned char suspend_key_ = 0; // the user's suspend character, 0 when there is none
     std::chrono::steady_clock::time_point last_poll_{};
-    std::size_t bytes_written_ = 0;
 };
 
 } // namespace console

@@ -35,7 +35,6 @@ class TextTerminalHost : public Host {
     void start_terminal();
     void draw(const ScreenModel& screen);
     void redraw_all(const ScreenModel& screen);
-    void write_report(std::string_view text);
 
     TerminalSession session_;
     bool drawing_; // output is a terminal
