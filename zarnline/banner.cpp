@@ -1,16 +1,13 @@
 #include "zarnline/banner.h"
 
 #include "console/console.h"
+#include "zarnline/random_pick.h"
 
 namespace zarnline {
 namespace {
 
 std::string padded(std::string_view text, std::size_t before, std::size_t after) {
     return std::string(before, ' ') + std::string(text) + std::string(after, ' ');
-}
-
-int random_from_1(int n) {
-    return static_cast<int>(console::random_fraction() * double(n)) + 1;
 }
 
 static_assert(board_phone.size() == 14);

@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "zarnline/banner.h"
+#include "zarnline/random_pick.h"
 
 #include <array>
 
@@ -12,13 +13,6 @@ namespace {
 // line of 749 frames before, zeros before that.
 std::array<TrailLine, trail_length> trail_ring{};
 int trail_next = 0;
-
-std::int16_t random_from_1(int n) {
-    return static_cast<std::int16_t>(console::random_fraction() * double(n)) + 1;
-}
-std::int16_t random_below(int n) {
-    return static_cast<std::int16_t>(console::random_fraction() * double(n));
-}
 
 void draw_random_steps(int n) {
     dx1 = random_below(n);

@@ -1,10 +1,11 @@
 #include "console/model/draw_line.h"
-#include "console/model/font.h"
+#include "console/model/glyph_painting.h"
 #include "console/system/random_source.h"
 #include "tests/support/run_program.h"
 #include "zarnline/banner.h"
 #include "zarnline/trail.h"
 
+#include <array>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -21,13 +22,13 @@ std::vector<float> start_up_fractions(float x1, float x2, float y1, float y2, fl
 
 // Whether text cell (row, column) of the graphics screen shows `code` in `colour`.
 bool cell_shows(const console::GraphicsScreen& screen, int row, int column, char code, int colour) {
-    const console::Glyph& shape = console::glyph(static_cast<std::uint8_t>(code));
+    std::array<std::uint8_t, 64> expected;
+    console::paint_glyph(expected.data(), 8, static_cast<std::uint8_t>(code),
+                         static_cast<std::uint8_t>(colour), 0);
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) {
-            const bool ink = (shape[y] >> (7 - x)) & 1;
-            if (screen.at((column - 1) * 8 + x, (row - 1) * 8 + y) != (ink ? colour : 0)) {
+            if (screen.at((column - 1) * 8 + x, (row - 1) * 8 + y) != expected[y * 8 + x])
                 return false;
-            }
         }
     }
     return true;

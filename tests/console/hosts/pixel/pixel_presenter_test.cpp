@@ -1,7 +1,7 @@
 #include "console/hosts/pixel/pixel_presenter.h"
 #include "console/model/cp437.h"
 #include "console/model/draw_line.h"
-#include "console/model/font.h"
+#include "console/model/glyph_painting.h"
 #include "tests/console/hosts/pixel/cell_replay.h"
 
 #include <gmock/gmock.h>
@@ -33,13 +33,8 @@ TerminalColour rgb_of(int index) {
 void print_glyphs(GraphicsScreen& screen, int column, int row, std::string_view text,
                   std::uint8_t colour) {
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const Glyph& g = glyph(static_cast<std::uint8_t>(text[i]));
-        for (int y = 0; y < 8; ++y) {
-            for (int x = 0; x < 8; ++x) {
-                const bool lit = (g[static_cast<std::size_t>(y)] >> (7 - x)) & 1;
-                screen.at((column + static_cast<int>(i)) * 8 + x, row * 8 + y) = lit ? colour : 0;
-            }
-        }
+        paint_glyph(&screen.at((column + static_cast<int>(i)) * 8, row * 8), graphics_width,
+                    static_cast<std::uint8_t>(text[i]), colour, 0);
     }
 }
 
