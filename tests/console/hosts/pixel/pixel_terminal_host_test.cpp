@@ -3,6 +3,7 @@
 #include "console/model/vga_palette.h"
 #include "console/system/signals.h"
 #include "tests/console/hosts/pixel/cell_replay.h"
+#include "tests/support/pty.h"
 
 #include <atomic>
 #include <chrono>
@@ -10,95 +11,19 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <memory>
-#include <mutex>
-#include <poll.h>
-#include <pty.h>
-#include <sys/ioctl.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
 using namespace console;
 using namespace std::chrono_literals;
+using test_support::Pty;
 using testing::HasSubstr;
 
 bool same_modes(const termios& a, const termios& b) {
     return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
            a.c_cflag == b.c_cflag && std::equal(std::begin(a.c_cc), std::end(a.c_cc), b.c_cc);
 }
-
-// A pseudo terminal whose far end a thread keeps reading, so the host never blocks on output.
-class Pty {
-  public:
-    Pty(int rows, int columns) {
-        winsize size{};
-        size.ws_row = static_cast<unsigned short>(rows);
-        size.ws_col = static_cast<unsigned short>(columns);
-        EXPECT_EQ(openpty(&master_, &slave_, nullptr, nullptr, &size), 0);
-        reader_ = std::thread([this] {
-            char bytes[4096];
-            while (!stop_) {
-                pollfd ready{master_, POLLIN, 0};
-                if (::poll(&ready, 1, 10) != 1) continue;
-                const ssize_t count = ::read(master_, bytes, sizeof bytes);
-                if (count <= 0) break;
-                const std::lock_guard lock(mutex_);
-                output_.append(bytes, static_cast<std::size_t>(count));
-            }
-        });
-    }
-    ~Pty() {
-        stop_reading();
-        if (master_ >= 0) close(master_);
-        close(slave_);
-    }
-
-    int slave() const { return slave_; }
-    void type(std::string_view keys) {
-        ASSERT_EQ(::write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
-    }
-    void resize(int rows, int columns) {
-        winsize size{};
-        size.ws_row = static_cast<unsigned short>(rows);
-        size.ws_col = static_cast<unsigned short>(columns);
-        ioctl(master_, TIOCSWINSZ, &size);
-    }
-    void hang_up() {
-        stop_reading();
-        close(master_);
-        master_ = -1;
-    }
-    // Everything written so far, once the host's writes have had time to arrive.
-    std::string output() {
-        std::this_thread::sleep_for(50ms);
-        const std::lock_guard lock(mutex_);
-        return output_;
-    }
-    std::string take_output() {
-        std::string out = output();
-        const std::lock_guard lock(mutex_);
-        output_.erase(0, out.size());
-        return out;
-    }
-    termios modes() const {
-        termios modes{};
-        tcgetattr(slave_, &modes);
-        return modes;
-    }
-
-  private:
-    void stop_reading() {
-        stop_ = true;
-        if (reader_.joinable()) reader_.join();
-    }
-    int master_ = -1;
-    int slave_ = -1;
-    std::thread reader_;
-    std::atomic<bool> stop_{false};
-    std::mutex mutex_;
-    std::string output_;
-};
 
 class TerminalHost : public testing::Test {
   protected:
@@ -116,13 +41,14 @@ class TerminalHost : public testing::Test {
                            capabilities_of({"UTF-8", "xterm-256color", "truecolor", nullptr})};
 
     std::string poll_until_key(std::chrono::milliseconds limit = 500ms) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            std::string key = host.poll_key();
-            if (!key.empty()) return key;
-            std::this_thread::sleep_for(5ms);
-        }
-        return {};
+        std::string key;
+        test_support::eventually(
+            [&] {
+                key = host.poll_key();
+                return !key.empty();
+            },
+            limit);
+        return key;
     }
 };
 
@@ -239,19 +165,12 @@ TEST_F(TerminalHost, AReportGoesToTheMainScreen) {
 
 TEST_F(TerminalHost, AFailureIsReportedOnTheMainScreenAndWaitsForAKey) {
     const termios before = pty->modes();
-    // Keys typed before the prompt are dropped, so the answer is typed until the run ends.
-    std::atomic<bool> ended{false};
-    std::thread answer([&] {
-        while (!ended) {
-            if (pty->output().find("Hit any key") != std::string::npos) pty->type("k");
-        }
-    });
+    test_support::PromptAnswer answer(*pty, "Hit any key");
     const int status = run(host, [] {
         open_graphics_screen();
         draw_line(0, 0, 10, 10, 300);
     });
-    ended = true;
-    answer.join();
+    answer.stop();
     EXPECT_EQ(status, 1);
     const std::string out = pty->output();
     const auto left = out.find("\x1b[?1049l");

@@ -4,6 +4,7 @@
 #include "console/model/cp437.h"
 #include "console/system/signals.h"
 #include "console/terminal/terminal_session.h"
+#include "tests/support/pty.h"
 #include "tests/support/virtual_terminal.h"
 
 #include <atomic>
@@ -12,8 +13,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <mutex>
-#include <pty.h>
 #include <random>
 #include <sys/wait.h>
 #include <thread>
@@ -26,6 +25,8 @@ using console::ShownText;
 using console::TerminalGlyphs;
 using console::TextCell;
 using console::TextScreen;
+using namespace std::chrono_literals;
+using test_support::Pty;
 using test_support::VirtualTerminal;
 
 const TerminalGlyphs& utf8() {
@@ -247,45 +248,6 @@ TEST(TextTerminalHost, OffATerminalPrintsTheScreenAsTextThenTheReport) {
               "\n\n    \xE2\x96\x88\xE2\x96\x88 ok\n\nIllegal function call in set_colour\n");
 }
 
-// The far end of a pseudo-terminal, read all along so the host never blocks on a full buffer.
-struct Pty {
-    int master = -1;
-    int slave = -1;
-    std::string output;
-    std::mutex mutex;
-    std::thread reader;
-    Pty() {
-        winsize size{};
-        size.ws_row = 25;
-        size.ws_col = 80;
-        if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) return;
-        reader = std::thread([this] {
-            char buffer[4096];
-            ssize_t count;
-            while ((count = read(master, buffer, sizeof buffer)) > 0) {
-                const std::lock_guard<std::mutex> lock(mutex);
-                output.append(buffer, static_cast<std::size_t>(count));
-            }
-        });
-    }
-    std::size_t received() {
-        const std::lock_guard<std::mutex> lock(mutex);
-        return output.size();
-    }
-    // Everything the host wrote, once the slave side is closed.
-    std::string finish() {
-        close(slave);
-        slave = -1;
-        if (reader.joinable()) reader.join();
-        return output;
-    }
-    ~Pty() {
-        if (slave >= 0) close(slave);
-        if (reader.joinable()) reader.join();
-        if (master >= 0) close(master);
-    }
-};
-
 int slave_fd;
 termios modes_while_running{};
 
@@ -300,20 +262,20 @@ void board_program() {
 
 TEST(TextTerminalHost, OnATerminalDrawsTheModelAndRestoresEveryMode) {
     Pty pty;
-    ASSERT_GE(pty.slave, 0);
+    ASSERT_TRUE(pty.opened());
     termios before{};
-    tcgetattr(pty.slave, &before);
-    slave_fd = pty.slave;
+    tcgetattr(pty.slave(), &before);
+    slave_fd = pty.slave();
     setenv("LC_ALL", "C.UTF-8", 1);
     int status;
     {
-        console::TextTerminalHost host(pty.slave, pty.slave);
+        console::TextTerminalHost host(pty.slave(), pty.slave());
         EXPECT_TRUE(host.has_keyboard());
         status = console::run(host, board_program);
     }
     unsetenv("LC_ALL");
     termios after{};
-    tcgetattr(pty.slave, &after);
+    tcgetattr(pty.slave(), &after);
     const std::string output = pty.finish();
     EXPECT_EQ(status, 0);
 
@@ -350,9 +312,9 @@ void busy_program() {
 
 TEST(TextTerminalHost, ManyQuickChangesReachTheTerminalAsLittleMoreThanTheLastPicture) {
     Pty pty;
-    ASSERT_GE(pty.slave, 0);
+    ASSERT_TRUE(pty.opened());
     {
-        console::TextTerminalHost host(pty.slave, pty.slave);
+        console::TextTerminalHost host(pty.slave(), pty.slave());
         EXPECT_EQ(console::run(host, busy_program), 0);
     }
     const std::string output = pty.finish();
@@ -372,36 +334,30 @@ void pausing_program() {
     console::set_colour(15, 1);
     console::clear_screen(); // the terminal's modes are set from here on
     pause_step = 1;
-    while (pause_step != 2)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    console::print_text("held back", false);
+    if (test_support::eventually([] { return pause_step == 2; }))
+        console::print_text("held back", false);
 }
 
 TEST(TextTerminalHost, CtrlSHoldsTheProgramAtItsNextOutputUntilAnyKey) {
     Pty pty;
-    ASSERT_GE(pty.slave, 0);
+    ASSERT_TRUE(pty.opened());
     pause_step = 0;
     std::atomic<bool> done{false};
     std::thread program([&] {
-        console::TextTerminalHost host(pty.slave, pty.slave);
+        console::TextTerminalHost host(pty.slave(), pty.slave());
         console::run(host, pausing_program);
         done = true;
     });
-    while (pause_step != 1)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    const char ctrl_s = 0x13;
-    (void)!write(pty.master, &ctrl_s, 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(test_support::eventually([] { return pause_step == 1; }));
+    pty.type("\x13"); // Ctrl+S
+    EXPECT_TRUE(test_support::eventually([&] { return pty.output_stopped(); }));
     pause_step = 2;
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_FALSE(done) << "the output, and with it the program, is held";
-    const char key = 'k';
-    (void)!write(pty.master, &key, 1);
-    for (int wait = 0; wait < 200 && !done; ++wait)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_TRUE(done) << "any key lets it go on";
-    const char ctrl_q = 0x11; // frees it in any case, so a failure cannot hang the test
-    if (!done) (void)!write(pty.master, &ctrl_q, 1);
+    // Held is a thing that does not happen: it is seen over a while, not awaited.
+    EXPECT_FALSE(test_support::eventually([&] { return done.load(); }, 200ms))
+        << "the output, and with it the program, is held";
+    pty.type("k");
+    EXPECT_TRUE(test_support::eventually([&] { return done.load(); })) << "any key lets it go on";
+    if (!done) pty.type("\x11"); // Ctrl+Q frees it in any case, so a failure cannot hang
     program.join();
     VirtualTerminal vt(25, 80);
     vt.feed(pty.finish());
@@ -418,19 +374,14 @@ void failing_program() {
 
 TEST(TextTerminalHost, AReportOnATerminalIsReadableAtTheCursor) {
     Pty pty;
-    ASSERT_GE(pty.slave, 0);
-    // The key that dismisses the prompt is typed once the prompt waits.
-    std::thread typist([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        const char key = 'k';
-        (void)!write(pty.master, &key, 1);
-    });
+    ASSERT_TRUE(pty.opened());
+    test_support::PromptAnswer answer(pty, "Hit any key");
     int status;
     {
-        console::TextTerminalHost host(pty.slave, pty.slave);
+        console::TextTerminalHost host(pty.slave(), pty.slave());
         status = console::run(host, failing_program);
     }
-    typist.join();
+    answer.stop();
     const std::string output = pty.finish();
     EXPECT_EQ(status, 1);
     VirtualTerminal vt(25, 80);
@@ -455,11 +406,11 @@ void suspending_program() {
 
 TEST(TextTerminalHost, CtrlZGivesTheTerminalBackAndRedrawsOnContinuing) {
     Pty pty;
-    ASSERT_GE(pty.slave, 0);
+    ASSERT_TRUE(pty.opened());
     const pid_t child = fork();
     if (child == 0) {
         setpgid(0, 0);
-        console::TextTerminalHost host(pty.slave, pty.slave);
+        console::TextTerminalHost host(pty.slave(), pty.slave());
         _exit(console::run(host, suspending_program));
     }
     int wait_status = 0;
@@ -468,9 +419,8 @@ TEST(TextTerminalHost, CtrlZGivesTheTerminalBackAndRedrawsOnContinuing) {
         GTEST_SKIP() << "the test's process group cannot be stopped here";
     }
     termios stopped{};
-    tcgetattr(pty.slave, &stopped);
+    tcgetattr(pty.slave(), &stopped);
     EXPECT_NE(stopped.c_lflag & ECHO, 0u) << "echo is back while stopped";
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const std::size_t before_continue = pty.received();
     kill(child, SIGCONT);
     waitpid(child, &wait_status, 0);
@@ -490,21 +440,21 @@ TEST(TextTerminalHost, CtrlZGivesTheTerminalBackAndRedrawsOnContinuing) {
 
 TEST(TerminalSession, UndoesInReverseAndReappliesAfterAStop) {
     Pty pty;
-    ASSERT_GE(pty.slave, 0);
+    ASSERT_TRUE(pty.opened());
     termios before{};
-    tcgetattr(pty.slave, &before);
+    tcgetattr(pty.slave(), &before);
     ASSERT_NE(before.c_lflag & ECHO, 0u);
 
     const pid_t child = fork();
     if (child == 0) {
         setpgid(0, 0);
-        console::TerminalSession session(pty.slave, pty.slave);
+        console::TerminalSession session(pty.slave(), pty.slave());
         session.change_modes([](termios& modes) { modes.c_lflag &= ~tcflag_t(ECHO); });
         session.enter("<on1>", "<off1>");
         session.enter("<on2>", "<off2>");
         session.suspend_and_resume();
         termios now{};
-        tcgetattr(pty.slave, &now);
+        tcgetattr(pty.slave(), &now);
         session.restore();
         session.restore();
         _exit((now.c_lflag & ECHO) == 0 ? 0 : 3);
@@ -515,14 +465,14 @@ TEST(TerminalSession, UndoesInReverseAndReappliesAfterAStop) {
         GTEST_SKIP() << "the test's process group cannot be stopped here";
     }
     termios stopped{};
-    tcgetattr(pty.slave, &stopped);
+    tcgetattr(pty.slave(), &stopped);
     EXPECT_NE(stopped.c_lflag & ECHO, 0u) << "modes are the user's while stopped";
     kill(child, SIGCONT);
     waitpid(child, &wait_status, 0);
     ASSERT_TRUE(WIFEXITED(wait_status));
     EXPECT_EQ(WEXITSTATUS(wait_status), 0) << "modes applied again after continuing";
     termios after{};
-    tcgetattr(pty.slave, &after);
+    tcgetattr(pty.slave(), &after);
     EXPECT_EQ(after.c_lflag, before.c_lflag);
     EXPECT_EQ(pty.finish(), "<on1><on2><off2><off1><on1><on2><off2><off1>");
 }
