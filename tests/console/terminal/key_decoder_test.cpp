@@ -67,6 +67,34 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"partial_character_waits", "a\xe2\x96", {"a"}, need_more}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+// The edges of UTF-8: the first and last valid character of each length, the first
+// continuation byte's narrowed range after E0, ED, F0 and F4, and C1 controls. A byte that
+// cannot continue a character is a key of its own and starts again.
+INSTANTIATE_TEST_SUITE_P(
+    Utf8Boundaries, KeyTable,
+    testing::Values(
+        Case{"c1_control_as_utf8", "\xc2\x80\xc2\x9f", {"\xc2\x80", "\xc2\x9f"}},
+        Case{"raw_c1_bytes",
+             "\x9b\x85"
+             "A",
+             {"\x9b", "\x85", "A"}},
+        Case{"last_two_byte", "\xdf\xbf", {"\xdf\xbf"}},
+        Case{"e0_9f_is_overlong", "\xe0\x9f\x80", {"\xe0", "\x9f", "\x80"}},
+        Case{"e0_a0_is_the_first_three_byte", "\xe0\xa0\x80", {"\xe0\xa0\x80"}},
+        Case{"ed_9f_is_below_the_surrogates", "\xed\x9f\xbf", {"\xed\x9f\xbf"}},
+        Case{"ed_a0_is_a_surrogate", "\xed\xa0\x80", {"\xed", "\xa0", "\x80"}},
+        Case{"ed_bf_is_a_surrogate", "\xed\xbf\xbf", {"\xed", "\xbf", "\xbf"}},
+        Case{"ee_80_is_past_the_surrogates", "\xee\x80\x80", {"\xee\x80\x80"}},
+        Case{"last_three_byte", "\xef\xbf\xbf", {"\xef\xbf\xbf"}},
+        Case{"f0_8f_is_overlong", "\xf0\x8f\xbf\xbf", {"\xf0", "\x8f", "\xbf", "\xbf"}},
+        Case{"f0_90_is_the_first_four_byte", "\xf0\x90\x80\x80", {"\xf0\x90\x80\x80"}},
+        Case{"f4_8f_is_the_last_character", "\xf4\x8f\xbf\xbf", {"\xf4\x8f\xbf\xbf"}},
+        Case{"f4_90_is_past_unicode", "\xf4\x90\x80\x80", {"\xf4", "\x90", "\x80", "\x80"}},
+        Case{"f5_starts_nothing", "\xf5\x80", {"\xf5", "\x80"}},
+        Case{"c1_lead_starts_nothing", "\xc1\xbf", {"\xc1", "\xbf"}},
+        Case{"alt_with_invalid_character", esc + "\xe0\x9f", {esc + "\xe0", "\x9f"}}),
+    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
 TEST(KeyDecoder, LoneEscapeBecomesAKeyOnlyAfterTheTimeout) {
     KeyDecoder decoder;
     decoder.feed(0x1b);

@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/wait.h>
 #include <thread>
 
 namespace {
@@ -178,6 +179,61 @@ TEST_F(TerminalHost, AFailureIsReportedOnTheMainScreenAndWaitsForAKey) {
     ASSERT_NE(message, std::string::npos);
     EXPECT_LT(left, message);
     EXPECT_LT(message, out.find("Hit any key to return to system"));
+    EXPECT_TRUE(same_modes(pty->modes(), before));
+}
+
+// Waits for a child's next change of state, for at most `limit`; false when none came.
+bool wait_child(pid_t child, int& status, int options) {
+    return test_support::eventually(
+        [&] { return waitpid(child, &status, options | WNOHANG) == child; });
+}
+
+TEST_F(TerminalHost, CtrlZGivesTheTerminalBackAndReappliesAndRedrawsOnContinuing) {
+    const termios before = pty->modes();
+    model->graphics.at(160, 100) = 15;
+    const pid_t child = fork();
+    if (child == 0) {
+        setpgid(0, 0);
+        PixelTerminalHost own{pty->slave(), pty->slave(),
+                              capabilities_of({"UTF-8", "xterm-256color", "truecolor", nullptr})};
+        own.open_graphics();
+        own.present(*model);
+        // Ctrl+Z stops the process inside poll_key; a "q" after continuing ends it.
+        const auto end = std::chrono::steady_clock::now() + 10s;
+        while (own.poll_key() != "q" && std::chrono::steady_clock::now() < end)
+            own.pace_frame(*model, 100);
+        own.finish(*model);
+        _exit(0);
+    }
+    ASSERT_TRUE(pty->wait_for("\x1b[?2026l")) << "the first picture";
+    pty->type("\x1a");
+    int status = 0;
+    ASSERT_TRUE(wait_child(child, status, WUNTRACED));
+    if (!WIFSTOPPED(status)) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        GTEST_SKIP() << "the test's process group cannot be stopped here";
+    }
+    EXPECT_TRUE(same_modes(pty->modes(), before)) << "the user's modes while stopped";
+    const std::string stopped = pty->take_output();
+    EXPECT_THAT(stopped, HasSubstr("\x1b[0m\x1b[?1049l"));
+    EXPECT_THAT(stopped, HasSubstr("\x1b[?25h"));
+
+    kill(child, SIGCONT);
+    // Back on the alternate screen, and the whole picture drawn again over its blank.
+    ASSERT_TRUE(pty->wait_for("\x1b[?2026l"));
+    EXPECT_EQ(pty->modes().c_lflag & (ICANON | ECHO | ISIG), 0u) << "raw again";
+    test_support::VirtualTerminal terminal(25, 80);
+    terminal.feed(pty->take_output());
+    EXPECT_TRUE(terminal.alternate_screen());
+    EXPECT_FALSE(terminal.cursor_visible());
+    EXPECT_EQ(test_support::first_difference(terminal, presenter.render(model->graphics, 80, 25)),
+              "");
+
+    pty->type("q");
+    ASSERT_TRUE(wait_child(child, status, 0));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(same_modes(pty->modes(), before));
 }
 
