@@ -9,6 +9,12 @@ bool in(std::uint8_t byte, int low, int high) {
 
 constexpr std::uint8_t escape = 0x1B;
 
+// Device attributes (ESC [ ? ... c) and window reports (ESC [ ... t): no key ends so.
+bool is_csi_reply(const std::string& sequence) {
+    if (sequence.size() < 3 || sequence[1] != '[') return false;
+    return sequence.back() == 't' || (sequence.back() == 'c' && sequence[2] == '?');
+}
+
 } // namespace
 
 KeyDecoder::Status KeyDecoder::feed(std::string_view bytes) {
@@ -19,6 +25,10 @@ KeyDecoder::Status KeyDecoder::feed(std::string_view bytes) {
 
 KeyDecoder::Status KeyDecoder::feed(std::uint8_t byte) {
     waited_ = std::chrono::microseconds{0};
+    if (state_ == State::apc || state_ == State::apc_escape) {
+        apc_byte(byte);
+        return status();
+    }
     if (state_ != State::ground && pending_.size() >= longest_sequence) {
         give_up_and_refeed(byte);
         return status();
@@ -34,6 +44,9 @@ KeyDecoder::Status KeyDecoder::feed(std::uint8_t byte) {
         } else if (byte == 'O') {
             pending_ += static_cast<char>(byte);
             state_ = State::ss3;
+        } else if (byte == '_') {
+            pending_ += static_cast<char>(byte);
+            state_ = State::apc_intro;
         } else if (byte == escape) {
             // ESC ESC: the first was the Escape key itself.
             give_up_and_refeed(byte);
@@ -77,6 +90,17 @@ KeyDecoder::Status KeyDecoder::feed(std::uint8_t byte) {
             give_up_and_refeed(byte);
         }
         break;
+    case State::apc_intro:
+        if (byte == 'G') {
+            pending_ += static_cast<char>(byte);
+            state_ = State::apc;
+        } else {
+            give_up_and_refeed(byte);
+        }
+        break;
+    case State::apc:
+    case State::apc_escape:
+        break; // taken above
     case State::utf8:
         if (in(byte, next_low_, next_high_)) {
             pending_ += static_cast<char>(byte);
@@ -124,11 +148,52 @@ void KeyDecoder::ground_byte(std::uint8_t byte) {
     }
 }
 
+void KeyDecoder::apc_byte(std::uint8_t byte) {
+    if (state_ == State::apc_escape && byte != '\\') {
+        // Not the terminator: the answer was cut short, and this ESC begins something new.
+        pending_.pop_back();
+        complete_reply();
+        begin(State::escape, escape);
+        feed(byte);
+        return;
+    }
+    pending_ += static_cast<char>(byte);
+    if (state_ == State::apc_escape) {
+        complete_reply();
+    } else if (byte == escape) {
+        state_ = State::apc_escape;
+    } else if (pending_.size() >= longest_reply) {
+        // Its rest, up to the terminator, is still the terminal's answer and never keys.
+        replies_.push_back(std::move(pending_));
+        pending_.clear();
+    }
+}
+
 KeyDecoder::Status KeyDecoder::elapse(std::chrono::microseconds elapsed) {
     if (state_ == State::ground) return status();
     waited_ += elapsed;
-    if (waited_ >= escape_timeout) complete();
+    if (waited_ < escape_timeout) return status();
+    if (state_ == State::apc || state_ == State::apc_escape) {
+        complete_reply();
+    } else {
+        complete();
+    }
     return status();
+}
+
+std::string KeyDecoder::take_reply() {
+    if (replies_.empty()) return {};
+    std::string reply = std::move(replies_.front());
+    replies_.pop_front();
+    return reply;
+}
+
+void KeyDecoder::complete_reply() {
+    replies_.push_back(std::move(pending_));
+    pending_.clear();
+    state_ = State::ground;
+    alt_ = false;
+    waited_ = std::chrono::microseconds{0};
 }
 
 std::string KeyDecoder::take_key() {
@@ -144,6 +209,10 @@ void KeyDecoder::begin(State state, std::uint8_t byte) {
 }
 
 void KeyDecoder::complete() {
+    if (state_ == State::csi && is_csi_reply(pending_)) {
+        complete_reply();
+        return;
+    }
     if (!pending_.empty()) keys_.push_back(std::move(pending_));
     pending_.clear();
     state_ = State::ground;

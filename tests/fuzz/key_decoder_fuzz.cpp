@@ -1,6 +1,7 @@
-// Whatever bytes arrive, every byte ends up in exactly one key, in order, and no key is empty
-// or longer than the decoder's limit.
+// Whatever bytes arrive, every byte ends up in exactly one key or terminal reply, in order, and
+// no key or reply is empty or longer than the decoder's limits.
 #include "console/terminal/key_decoder.h"
+#include "console/terminal/terminal_replies.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,8 +12,16 @@ namespace {
 
 void check(const std::uint8_t* data, std::size_t size, std::size_t timeout_every) {
     console::KeyDecoder decoder;
+    console::TerminalAnswers answers;
     std::string joined;
     const auto drain = [&] {
+        // Within one byte's feeding, a reply can only come before a key.
+        while (decoder.has_reply()) {
+            const std::string reply = decoder.take_reply();
+            if (reply.empty() || reply.size() > console::KeyDecoder::longest_reply) std::abort();
+            console::take_reply(answers, reply);
+            joined += reply;
+        }
         while (decoder.has_key()) {
             const std::string key = decoder.take_key();
             if (key.empty() || key.size() > console::KeyDecoder::longest_sequence) std::abort();

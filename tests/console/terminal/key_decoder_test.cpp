@@ -129,4 +129,71 @@ TEST(KeyDecoder, ARunawaySequenceIsCutAtItsLimit) {
         EXPECT_LE(key.size(), KeyDecoder::longest_sequence);
 }
 
+std::vector<std::string> replies_of(KeyDecoder& decoder) {
+    std::vector<std::string> replies;
+    while (decoder.has_reply())
+        replies.push_back(decoder.take_reply());
+    return replies;
+}
+
+struct ReplyCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> replies;
+    std::vector<std::string> keys;
+};
+
+void PrintTo(const ReplyCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ReplyTable : public testing::TestWithParam<ReplyCase> {};
+
+TEST_P(ReplyTable, SetsAnswersApartFromKeys) {
+    const ReplyCase& c = GetParam();
+    KeyDecoder decoder;
+    decoder.feed(c.bytes);
+    decoder.elapse(KeyDecoder::escape_timeout);
+    EXPECT_EQ(replies_of(decoder), c.replies);
+    EXPECT_EQ(keys_of(decoder), c.keys);
+}
+
+const std::string st = esc + "\\";
+const std::string kitty_ok = esc + "_Gi=31;OK" + st;
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ReplyTable,
+    testing::Values(
+        ReplyCase{"kitty_graphics_answer", kitty_ok, {kitty_ok}, {}},
+        ReplyCase{"kitty_error_answer",
+                  esc + "_Gi=31;EINVAL:bad" + st,
+                  {esc + "_Gi=31;EINVAL:bad" + st},
+                  {}},
+        ReplyCase{"device_attributes", esc + "[?63;1;4c", {esc + "[?63;1;4c"}, {}},
+        ReplyCase{"window_pixels", esc + "[4;312;480t", {esc + "[4;312;480t"}, {}},
+        ReplyCase{"keys_around_answers",
+                  "a" + kitty_ok + "b" + esc + "[?1;2c" + esc + "[A",
+                  {kitty_ok, esc + "[?1;2c"},
+                  {"a", "b", esc + "[A"}},
+        ReplyCase{"alt_underscore_is_a_key", esc + "_x", {}, {esc + "_", "x"}},
+        ReplyCase{"alt_underscore_alone", esc + "_", {}, {esc + "_"}},
+        ReplyCase{
+            "cut_answer_then_key", esc + "_Gi=31" + esc + "[B", {esc + "_Gi=31"}, {esc + "[B"}},
+        ReplyCase{"unterminated_answer_times_out", esc + "_Gi=31;O", {esc + "_Gi=31;O"}, {}},
+        ReplyCase{"csi_c_without_question_mark_is_a_key", esc + "[c", {}, {esc + "[c"}}),
+    [](const testing::TestParamInfo<ReplyCase>& info) { return std::string(info.param.name); });
+
+TEST(KeyDecoder, ARunawayAnswerIsCutAtItsLimitAndStaysAnAnswer) {
+    KeyDecoder decoder;
+    decoder.feed(esc + "_G" + std::string(1000, 'A') + st + "q");
+    EXPECT_EQ(keys_of(decoder), std::vector<std::string>{"q"});
+    std::size_t replied = 0;
+    while (decoder.has_reply()) {
+        const std::string reply = decoder.take_reply();
+        EXPECT_LE(reply.size(), KeyDecoder::longest_reply);
+        replied += reply.size();
+    }
+    EXPECT_EQ(replied, 1005u) << "every byte of it";
+}
+
 } // namespace

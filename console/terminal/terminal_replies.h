@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string_view>
+
+// What a terminal tells about itself when asked: whether it draws kitty images or sixels, and
+// its window's size in pixels. Pure: the replies come in as the key decoder set them apart.
+namespace console {
+
+// The questions, Primary Device Attributes last: every terminal answers it, so its reply says
+// that any other answer has come already.
+extern const std::string_view terminal_query;
+
+struct TerminalAnswers {
+    bool kitty_graphics = false;
+    bool sixel = false;
+    int pixel_width = 0; // 0: not told
+    int pixel_height = 0;
+    bool complete = false; // the device attributes came, so nothing more will
+};
+
+// Takes one reply into `answers`; anything it does not ask about is left alone.
+void take_reply(TerminalAnswers& answers, std::string_view reply);
+
+} // namespace console

@@ -1,0 +1,56 @@
+#include "console/terminal/terminal_replies.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using console::TerminalAnswers;
+
+TerminalAnswers answers_to(const std::vector<std::string>& replies) {
+    TerminalAnswers answers;
+    for (const std::string& reply : replies)
+        console::take_reply(answers, reply);
+    return answers;
+}
+
+TEST(TerminalReplies, KittyAnswersOkToItsGraphicsQuery) {
+    EXPECT_TRUE(answers_to({"\x1b_Gi=31;OK\x1b\\"}).kitty_graphics);
+    EXPECT_FALSE(answers_to({"\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\"}).kitty_graphics);
+    EXPECT_FALSE(answers_to({"\x1b_Gi=32;OK\x1b\\"}).kitty_graphics) << "another image's answer";
+}
+
+TEST(TerminalReplies, AFourAmongTheDeviceFeaturesMeansSixels) {
+    struct Case {
+        std::string reply;
+        bool sixel;
+    };
+    for (const Case& c : {Case{"\x1b[?63;1;2;4;6;9;15;22c", true}, // VT340
+                          Case{"\x1b[?62;4c", true}, Case{"\x1b[?64;1;2;6;22c", false},
+                          Case{"\x1b[?1;2c", false}, // tmux, VT100 class
+                          Case{"\x1b[?4;6c", false}, Case{"\x1b[?c", false}}) {
+        const TerminalAnswers answers = answers_to({c.reply});
+        EXPECT_EQ(answers.sixel, c.sixel) << c.reply.substr(1);
+        EXPECT_TRUE(answers.complete) << c.reply.substr(1);
+    }
+}
+
+TEST(TerminalReplies, WindowSizeInPixelsAndWhatIsNotAnAnswer) {
+    const TerminalAnswers answers = answers_to({"\x1b[4;312;480t"});
+    EXPECT_EQ(answers.pixel_width, 480);
+    EXPECT_EQ(answers.pixel_height, 312);
+    EXPECT_FALSE(answers.complete);
+    for (const std::string other : {"\x1b[8;24;80t", "\x1b[4;x;480t", "\x1b[4;1t", "\x1b[?1;2u"}) {
+        const TerminalAnswers none = answers_to({other});
+        EXPECT_EQ(none.pixel_width, 0) << other.substr(1);
+        EXPECT_FALSE(none.complete || none.sixel || none.kitty_graphics) << other.substr(1);
+    }
+}
+
+TEST(TerminalReplies, QueryAsksDeviceAttributesLast) {
+    EXPECT_TRUE(console::terminal_query.ends_with("\x1b[c"));
+    EXPECT_NE(console::terminal_query.find("a=q"), std::string::npos);
+}
+
+} // namespace
