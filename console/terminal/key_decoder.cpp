@@ -12,7 +12,8 @@ constexpr std::uint8_t escape = 0x1B;
 // Device attributes (ESC [ ? ... c) and window reports (ESC [ ... t): no key ends so.
 bool is_csi_reply(const std::string& sequence) {
     if (sequence.size() < 3 || sequence[1] != '[') return false;
-    return sequence.back() == 't' || (sequence.back() == 'c' && sequence[2] == '?');
+    return sequence.back() == 't' || sequence.back() == 'n' ||
+           (sequence.back() == 'c' && sequence[2] == '?');
 }
 
 } // namespace

@@ -13,7 +13,9 @@ namespace test_support {
 // VT-style terminal would show. It understands cursor moves (CUP, CUU/CUD/CUF/CUB), erasing
 // (ED, EL), colours (SGR: 30-37, 40-47, 90-97, 100-107, 39, 49, 0, 38/48;5;n and 38/48;2;r;g;b),
 // the private modes for the cursor (25), autowrap (7) and the alternate screen (1049), and
-// UTF-8 text with deferred wrapping at the right edge. Anything else is counted as unknown.
+// UTF-8 text with deferred wrapping at the right edge. Questions to the terminal (device
+// attributes, status, window size) and graphics commands (ESC _ ... ESC \) are counted and
+// change nothing, as in a terminal that does not answer. Anything else is counted as unknown.
 struct VtCell {
     char32_t ch = U' ';
     // -1: the terminal's default; 0-15 the ANSI colours (8-15 bright); 16-255 the rest of the
@@ -45,6 +47,7 @@ class VirtualTerminal {
     bool alternate_screen() const { return alternate_; }
     int scrolls() const { return scrolls_; }
     int unknown_sequences() const { return unknown_; }
+    int queries() const { return queries_; }
     int current_foreground() const { return foreground_; }
     int current_background() const { return background_; }
 
@@ -57,7 +60,7 @@ class VirtualTerminal {
     }
 
   private:
-    enum class State { text, escape, csi };
+    enum class State { text, escape, csi, apc, apc_escape };
 
     std::size_t index(int row, int column) const {
         return static_cast<std::size_t>((row - 1) * columns_ + (column - 1));
@@ -70,6 +73,9 @@ class VirtualTerminal {
                 state_ = State::csi;
                 params_.clear();
                 private_ = false;
+            } else if (b == '_') {
+                state_ = State::apc;
+                ++queries_;
             } else {
                 ++unknown_;
                 state_ = State::text;
@@ -87,6 +93,12 @@ class VirtualTerminal {
                 ++unknown_;
                 state_ = State::text;
             }
+            return;
+        case State::apc:
+        case State::apc_escape:
+            state_ = b == '\\' && state_ == State::apc_escape ? State::text
+                     : b == 0x1B                              ? State::apc_escape
+                                                              : State::apc;
             return;
         case State::text:
             break;
@@ -210,6 +222,11 @@ class VirtualTerminal {
         case 'm':
             colours(n);
             break;
+        case 'c':
+        case 'n':
+        case 't':
+            ++queries_;
+            break;
         default:
             ++unknown_;
         }
@@ -298,6 +315,7 @@ class VirtualTerminal {
     int background_ = -1;
     int scrolls_ = 0;
     int unknown_ = 0;
+    int queries_ = 0;
 };
 
 } // namespace test_support

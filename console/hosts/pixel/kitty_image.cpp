@@ -106,6 +106,13 @@ void append_edits(std::string& out, const GraphicsScreen& previous, const Graphi
 
 } // namespace
 
+Box kitty_cells(int columns, int rows, int cell_width, int cell_height) {
+    const Box pixels = fit_centred(columns * cell_width, rows * cell_height, 4, 3);
+    const int width = std::max(1, (pixels.width + cell_width / 2) / cell_width);
+    const int height = std::max(1, (pixels.height + cell_height / 2) / cell_height);
+    return {(columns - width) / 2, (rows - height) / 2, width, height};
+}
+
 std::string kitty_delete_picture() {
     return apc_start + std::string("a=d,d=I,q=2,i=") + std::to_string(kitty_image_id) + apc_end;
 }

@@ -27,6 +27,10 @@ std::string kitty_whole_picture(const GraphicsScreen& screen, const RgbPalette& 
 std::string kitty_changes(const GraphicsScreen& previous, const GraphicsScreen& next,
                           const RgbPalette& palette);
 
+// The cells the picture covers on a terminal of `columns` x `rows` cells of `cell_width` x
+// `cell_height` pixels: as large as fits at the screen's 4:3 look, centred.
+Box kitty_cells(int columns, int rows, int cell_width, int cell_height);
+
 // Removes the image and every placement of it.
 std::string kitty_delete_picture();
 

@@ -1,7 +1,10 @@
 #include "console/hosts/pixel/pixel_terminal_host.h"
 
+#include "console/hosts/pixel/kitty_image.h"
+#include "console/hosts/pixel/sixel_image.h"
 #include "console/model/vga_palette.h"
 #include "console/system/signals.h"
+#include "console/terminal/ask_terminal.h"
 
 #include <cerrno>
 #include <csignal>
@@ -15,6 +18,19 @@ namespace {
 // Presenting more often than this costs bytes and terminal time for nothing the eye can use.
 constexpr auto present_interval = std::chrono::microseconds(1'000'000 / 30);
 
+// Sixels at most this many bytes a second: a terminal draws them far slower than it reads text.
+constexpr double sixel_bytes_per_second = 1'000'000;
+// A terminal that has not answered a status request by now will not: stop waiting for it.
+constexpr auto echo_timeout = std::chrono::milliseconds(500);
+constexpr std::string_view status_request = "\x1b[5n";
+constexpr std::string_view status_answer = "\x1b[0n";
+
+// The cell's shape where the window's pixels are not known: twice as tall as wide.
+Box kitty_area(int columns, int rows, int pixel_width, int pixel_height) {
+    if (pixel_width <= 0 || pixel_height <= 0) return kitty_cells(columns, rows, 1, 2);
+    return kitty_cells(columns, rows, pixel_width / columns, pixel_height / rows);
+}
+
 } // namespace
 
 bool PixelTerminalHost::usable() {
@@ -22,7 +38,8 @@ bool PixelTerminalHost::usable() {
 }
 
 PixelTerminalHost::PixelTerminalHost(int in_fd, int out_fd, const TerminalCapabilities& terminal)
-    : session_(in_fd, out_fd), presenter_(style_for(terminal), terminal.colours, vga_palette()),
+    : session_(in_fd, out_fd), out_fd_(out_fd),
+      presenter_(style_for(terminal), terminal.colours, vga_palette()),
       pacer_(std::chrono::duration_cast<FramePacer::Clock::duration>(present_interval)) {}
 
 PixelTerminalHost::~PixelTerminalHost() {
@@ -47,8 +64,31 @@ bool PixelTerminalHost::open_graphics() {
     session_.enter("\x1b[?7l", "\x1b[?7h");
     graphics_open_ = true;
     shown_valid_ = false;
-    std::tie(rows_, columns_) = session_.size();
+    ask_terminal_once();
+    read_size();
     return true;
+}
+
+void PixelTerminalHost::ask_terminal_once() {
+    if (asked_) return;
+    asked_ = true;
+    answers_ = ask_terminal(session_, decoder_);
+    if (answers_.kitty_graphics) {
+        drawing_ = Drawing::kitty;
+        // The image goes with the program, also when it stops for a while.
+        session_.enter("", kitty_delete_picture());
+    } else if (answers_.sixel) {
+        drawing_ = Drawing::sixel;
+    }
+}
+
+void PixelTerminalHost::read_size() {
+    std::tie(rows_, columns_) = session_.size();
+    std::tie(pixel_width_, pixel_height_) = window_pixels(out_fd_);
+    if (pixel_width_ <= 0 || pixel_height_ <= 0) {
+        pixel_width_ = answers_.pixel_width;
+        pixel_height_ = answers_.pixel_height;
+    }
 }
 
 void PixelTerminalHost::write(std::string_view bytes) {
@@ -66,6 +106,66 @@ void PixelTerminalHost::terminal_lost() {
 
 void PixelTerminalHost::draw(const ScreenModel& screen) {
     if (!graphics_open_ || lost_ || screen.mode != ScreenMode::graphics) return;
+    // Sixels need the pixel size; without it the cells do.
+    const bool pixels = drawing_ == Drawing::kitty ||
+                        (drawing_ == Drawing::sixel && pixel_width_ > 0 && pixel_height_ > 0);
+    if (pixels) {
+        draw_pixels(screen.graphics);
+    } else {
+        draw_cells(screen);
+    }
+    if (answers_.complete && !lost_) {
+        write(status_request);
+        awaiting_echo_ = true;
+        echo_deadline_ = std::chrono::steady_clock::now() + echo_timeout;
+    }
+}
+
+void PixelTerminalHost::draw_pixels(const GraphicsScreen& screen) {
+    // A whole picture goes on a cleared screen: after a resize, the old one must not show.
+    std::string out = shown_valid_ ? "" : "\x1b[0m\x1b[2J";
+    const GraphicsScreen* previous = shown_valid_ ? rendered_.get() : nullptr;
+    if (drawing_ == Drawing::kitty) {
+        out += previous
+                   ? kitty_changes(*previous, screen, vga_palette())
+                   : kitty_whole_picture(screen, vga_palette(),
+                                         kitty_area(columns_, rows_, pixel_width_, pixel_height_));
+    } else {
+        out += sixel_changes(previous, screen, vga_palette(),
+                             sixel_layout(columns_, rows_, pixel_width_, pixel_height_));
+        output_free_at_ = std::chrono::steady_clock::now() +
+                          std::chrono::microseconds(static_cast<long>(
+                              static_cast<double>(out.size()) * 1e6 / sixel_bytes_per_second));
+    }
+    write(out);
+    *rendered_ = screen;
+    shown_valid_ = true;
+    rendered_valid_ = false; // the cells, should they come back, start afresh
+}
+
+bool PixelTerminalHost::output_ready() const {
+    const auto now = std::chrono::steady_clock::now();
+    if (awaiting_echo_ && now < echo_deadline_) return false;
+    return now >= output_free_at_;
+}
+
+void PixelTerminalHost::take_replies() {
+    while (decoder_.has_reply()) {
+        const std::string reply = decoder_.take_reply();
+        if (reply == status_answer) awaiting_echo_ = false;
+        take_reply(answers_, reply);
+    }
+}
+
+void PixelTerminalHost::wait_for_echo() {
+    // Its answer must not arrive while a key is awaited, and count as that key.
+    while (awaiting_echo_ && !lost_ && std::chrono::steady_clock::now() < echo_deadline_) {
+        if (!read_input(session_.input_fd(), decoder_, std::chrono::milliseconds(10))) break;
+        take_replies();
+    }
+}
+
+void PixelTerminalHost::draw_cells(const ScreenModel& screen) {
     const PixelPresenter::Previous previous{*rendered_, shown_};
     CellGrid next =
         presenter_.render(screen.graphics, columns_, rows_, rendered_valid_ ? &previous : nullptr);
@@ -79,7 +179,7 @@ void PixelTerminalHost::draw(const ScreenModel& screen) {
 void PixelTerminalHost::suspend() {
     session_.suspend_and_resume();
     // The terminal may have changed size, and the screen was the shell's while we were away.
-    std::tie(rows_, columns_) = session_.size();
+    read_size();
     shown_valid_ = false;
 }
 
@@ -90,14 +190,14 @@ void PixelTerminalHost::present(const ScreenModel& screen) {
 void PixelTerminalHost::act_on_signals() {
     if (take_stop_request()) suspend();
     if (take_resize() || take_continued()) {
-        std::tie(rows_, columns_) = session_.size();
+        read_size();
         shown_valid_ = false; // the next frame redraws it all, at once
     }
 }
 
 void PixelTerminalHost::pace_frame(const ScreenModel& screen, int frames_per_second) {
     act_on_signals();
-    if (!shown_valid_ || pacer_.presentation_due()) {
+    if (!shown_valid_ || (pacer_.presentation_due() && output_ready())) {
         draw(screen);
         pacer_.presented();
     }
@@ -114,21 +214,8 @@ std::string PixelTerminalHost::poll_key() {
     }
     last_poll_ = now;
 
-    pollfd ready{session_.input_fd(), POLLIN, 0};
-    if (::poll(&ready, 1, 0) == 1) {
-        if (ready.revents & POLLIN) {
-            char bytes[64];
-            const ssize_t count = ::read(session_.input_fd(), bytes, sizeof bytes);
-            if (count > 0) {
-                decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(count)));
-            } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
-                // End of input on a terminal, or EIO: it has hung up.
-                terminal_lost();
-            }
-        } else if (ready.revents & (POLLHUP | POLLERR | POLLNVAL)) {
-            terminal_lost();
-        }
-    }
+    if (!read_input(session_.input_fd(), decoder_, std::chrono::milliseconds(0))) terminal_lost();
+    take_replies();
     while (decoder_.has_key()) {
         std::string key = decoder_.take_key();
         if (suspend_key_ != 0 && key.size() == 1 &&
@@ -146,6 +233,7 @@ bool PixelTerminalHost::has_keyboard() const {
 }
 
 void PixelTerminalHost::wait_key(const ScreenModel&) {
+    wait_for_echo();
     if (lost_) return;
     session_.wait_for_key([this] {
         if (take_stop_request()) session_.suspend_and_resume();

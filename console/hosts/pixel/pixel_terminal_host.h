@@ -5,6 +5,7 @@
 #include "console/system/frame_pacer.h"
 #include "console/terminal/capabilities.h"
 #include "console/terminal/key_decoder.h"
+#include "console/terminal/terminal_replies.h"
 #include "console/terminal/terminal_session.h"
 
 #include <chrono>
@@ -14,10 +15,13 @@
 
 namespace console {
 
-// The graphics screen drawn in character cells on the user's terminal, for when there is no
-// display to open a window on: over ssh, on the Linux console, in tmux.
+// The graphics screen drawn on the user's terminal, for when there is no display to open a
+// window on: over ssh, on the Linux console, in tmux. Real pixels where the terminal answers
+// that it draws them (kitty images, sixels), character cells everywhere else.
 class PixelTerminalHost : public Host {
   public:
+    enum class Drawing : std::uint8_t { cells, kitty, sixel };
+
     // Standard input and output are terminals.
     static bool usable();
 
@@ -35,10 +39,21 @@ class PixelTerminalHost : public Host {
     void report(const ScreenModel& screen, std::string_view text) override;
     void finish(const ScreenModel& screen) override;
 
+    // How the picture is drawn, known once the graphics screen is open.
+    Drawing drawing() const { return drawing_; }
+
     // Bytes written to the terminal so far, for the benchmark.
 
   private:
+    void ask_terminal_once();
+    void read_size();
     void draw(const ScreenModel& screen);
+    void draw_cells(const ScreenModel& screen);
+    void draw_pixels(const GraphicsScreen& screen);
+    // Whether the terminal has taken what was sent, so more can go without queueing up.
+    bool output_ready() const;
+    void take_replies();
+    void wait_for_echo();
     void suspend();
     // Ctrl+Z from elsewhere (SIGTSTP), a resize, a continue after a stop.
     void act_on_signals();
@@ -46,6 +61,7 @@ class PixelTerminalHost : public Host {
     void write(std::string_view bytes);
 
     TerminalSession session_;
+    int out_fd_;
     PixelPresenter presenter_;
     FramePacer pacer_;
     KeyDecoder decoder_;
@@ -61,6 +77,18 @@ class PixelTerminalHost : public Host {
     int columns_ = 0;
     unsigned char suspend_key_ = 0; // the user's suspend character, 0 when there is none
     std::chrono::steady_clock::time_point last_poll_{};
+
+    TerminalAnswers answers_;
+    bool asked_ = false;
+    Drawing drawing_ = Drawing::cells;
+    int pixel_width_ = 0; // the window in pixels, 0 when not known
+    int pixel_height_ = 0;
+    // Sixels are held to a byte rate; before this, nothing more is sent.
+    std::chrono::steady_clock::time_point output_free_at_{};
+    // A status request follows every drawing on a terminal that answers: until its answer
+    // comes, the terminal is still busy with the drawing, and the next one waits.
+    bool awaiting_echo_ = false;
+    std::chrono::steady_clock::time_point echo_deadline_{};
 };
 
 } // namespace console

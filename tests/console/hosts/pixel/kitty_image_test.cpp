@@ -198,4 +198,11 @@ TEST(KittyImage, EditsBringTheImageToEachNextScreenInSmallSingleChunks) {
     EXPECT_EQ(kitty_changes(*previous, *next, vga_palette()), "") << "nothing changed";
 }
 
+TEST(KittyImage, CellsKeepTheLookForTheCellShape) {
+    EXPECT_EQ(kitty_cells(80, 24, 6, 13), (Box{5, 0, 69, 24})) << "6 x 13 cells: 414 x 312 pixels";
+    EXPECT_EQ(kitty_cells(80, 25, 1, 2), (Box{6, 0, 67, 25}));
+    EXPECT_EQ(kitty_cells(200, 30, 10, 20), (Box{60, 0, 80, 30})) << "a wide terminal";
+    EXPECT_EQ(kitty_cells(20, 40, 10, 20), (Box{0, 16, 20, 8})) << "a tall one";
+}
+
 } // namespace

@@ -1,4 +1,5 @@
 #include "console/console.h"
+#include "console/hosts/pixel/kitty_image.h"
 #include "console/hosts/pixel/pixel_terminal_host.h"
 #include "console/model/vga_palette.h"
 #include "console/system/signals.h"
@@ -238,3 +239,66 @@ TEST_F(TerminalHost, CtrlZGivesTheTerminalBackAndReappliesAndRedrawsOnContinuing
 }
 
 } // namespace
+
+// Terminals that answer the host's questions, as kitty, a VT340 and tmux would.
+const std::string kitty_answers = "\x1b_Gi=31;OK\x1b\\\x1b[?62;22c";
+const std::string vt340_answers = "\x1b[4;325;800t\x1b[?63;1;2;4;6c";
+const std::string tmux_answers = "\x1b[?1;2c";
+
+TEST_F(TerminalHost, DrawsKittyImagesWhereTheTerminalAnswersForThem) {
+    pty->type(kitty_answers);
+    host.open_graphics();
+    EXPECT_EQ(host.drawing(), PixelTerminalHost::Drawing::kitty);
+    model->graphics.at(5, 5) = 40;
+    host.present(*model);
+    EXPECT_THAT(pty->take_output(), HasSubstr("\x1b_Ga=T,"));
+    EXPECT_EQ(host.poll_key(), "") << "no answer is a key";
+    host.finish(*model);
+    EXPECT_THAT(pty->output(), HasSubstr(kitty_delete_picture())) << "the image goes with it";
+}
+
+TEST_F(TerminalHost, DrawsSixelsWhereTheDeviceAttributesSayFour) {
+    pty->type(vt340_answers);
+    host.open_graphics();
+    EXPECT_EQ(host.drawing(), PixelTerminalHost::Drawing::sixel);
+    host.present(*model);
+    EXPECT_THAT(pty->take_output(), HasSubstr("\x1bP0;1;0q"));
+}
+
+TEST_F(TerminalHost, DrawsCellsInTerminalsThatAnswerNeitherOrNotAtAll) {
+    pty->type(tmux_answers);
+    host.open_graphics();
+    EXPECT_EQ(host.drawing(), PixelTerminalHost::Drawing::cells);
+
+    PixelTerminalHost silent{pty->slave(), pty->slave(),
+                             capabilities_of({"UTF-8", "xterm", nullptr, nullptr})};
+    const auto start = std::chrono::steady_clock::now();
+    silent.open_graphics();
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(silent.drawing(), PixelTerminalHost::Drawing::cells);
+    EXPECT_GE(waited, 90ms);
+    EXPECT_LT(waited, 400ms) << "a terminal that does not answer costs little";
+    silent.finish(*model);
+}
+
+TEST_F(TerminalHost, NoNewDrawingGoesOutUntilTheTerminalHasTakenTheLast) {
+    pty->type(tmux_answers);
+    host.open_graphics();
+    pty->take_output();
+    for (int frame = 0; frame < 20; ++frame) {
+        model->graphics.at(frame, 100) = 15;
+        host.pace_frame(*model, 100);
+        host.poll_key();
+    }
+    const std::string first = pty->take_output();
+    EXPECT_THAT(first, HasSubstr("\x1b[5n"));
+    EXPECT_EQ(first.find("\x1b[5n"), first.rfind("\x1b[5n")) << "one drawing, not queued";
+
+    pty->type("\x1b[0n");
+    EXPECT_TRUE(test_support::eventually([&] {
+        model->graphics.at(100, 100) = 15;
+        host.pace_frame(*model, 100);
+        EXPECT_EQ(host.poll_key(), "");
+        return pty->output().find("\x1b[5n") != std::string::npos;
+    }));
+}
