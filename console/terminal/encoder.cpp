@@ -122,8 +122,7 @@ void append_cursor_position(std::string& out, int row, int column) {
     out += 'H';
 }
 
-void move_cursor(std::string& out, Cursor& cursor, int row, int column) {
-    if (cursor == Cursor{row, column}) return;
+void travel(std::string& out, Cursor& cursor, int row, int column) {
     // On a tie the absolute move wins: it holds whatever the terminal made of the last bytes.
     const int absolute = position_cost(row, column);
     const int relative = cursor.known() ? relative_cost(cursor, row, column) : absolute;
@@ -138,19 +137,10 @@ void move_cursor(std::string& out, Cursor& cursor, int row, int column) {
     cursor = {row, column};
 }
 
-void advance_cursor(Cursor& cursor, int columns) {
-    if (!cursor.known() || cursor.column >= columns) {
-        cursor = {};
-    } else {
-        ++cursor.column;
-    }
-}
-
-void set_colours(std::string& out, Colours& shown, std::optional<TerminalColour> foreground,
-                 TerminalColour background) {
+void write_colours(std::string& out, Colours& shown, std::optional<TerminalColour> foreground,
+                   TerminalColour background) {
     const bool set_foreground = foreground && shown.foreground != foreground;
     const bool set_background = shown.background != background;
-    if (!set_foreground && !set_background) return;
     out += "\x1b[";
     if (set_foreground) append_colour(out, true, *foreground);
     if (set_foreground && set_background) out += ';';

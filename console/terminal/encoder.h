@@ -32,10 +32,22 @@ void append_cursor_position(std::string& out, int row, int column);
 // Takes the cursor to (row, column) by the fewest bytes: an absolute move, relative steps, or
 // a carriage return with line feeds. Line feeds only ever follow a carriage return, so output
 // processing that turns LF into CR LF changes nothing.
-void move_cursor(std::string& out, Cursor& cursor, int row, int column);
+void travel(std::string& out, Cursor& cursor, int row, int column);
+
+// As travel, and nothing when the cursor is there already: the common case, kept inline
+// since presenters ask for every cell they write.
+inline void move_cursor(std::string& out, Cursor& cursor, int row, int column) {
+    if (cursor.row != row || cursor.column != column) travel(out, cursor, row, column);
+}
 
 // One cell was written at the cursor, on a terminal `columns` wide.
-void advance_cursor(Cursor& cursor, int columns);
+inline void advance_cursor(Cursor& cursor, int columns) {
+    if (cursor.known() && cursor.column < columns) {
+        ++cursor.column;
+    } else {
+        cursor = {};
+    }
+}
 
 // A colour as a terminal is told it: 24-bit RGB, an xterm 256-colour index, or one of the 16
 // basic colours (ANSI order, 8 to 15 the bright ones).
@@ -60,9 +72,16 @@ struct Colours {
     friend bool operator==(const Colours&, const Colours&) = default;
 };
 
-// One SGR that brings `shown` to `foreground` on `background`, or nothing when they hold
-// already. No foreground: any will do (a blank shows none).
-void set_colours(std::string& out, Colours& shown, std::optional<TerminalColour> foreground,
-                 TerminalColour background);
+// One SGR that brings `shown` to `foreground` on `background`. No foreground: any will do
+// (a blank shows none).
+void write_colours(std::string& out, Colours& shown, std::optional<TerminalColour> foreground,
+                   TerminalColour background);
+
+// As write_colours, and nothing when the colours hold already.
+inline void set_colours(std::string& out, Colours& shown, std::optional<TerminalColour> foreground,
+                        TerminalColour background) {
+    if ((!foreground || shown.foreground == foreground) && shown.background == background) return;
+    write_colours(out, shown, foreground, background);
+}
 
 } // namespace console
