@@ -13,6 +13,7 @@ packages=(
     libsdl2-dev zlib1g-dev console-setup-linux
     tmux clang-14 libclang-rt-14-dev
     xvfb x11-utils x11-apps xdotool python3
+    dpkg-dev file lintian desktop-file-utils appstream libxml2-utils mandoc
 )
 
 install_missing() {

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace tools {
+
+// An RGBA picture, four bytes a pixel, rows top to bottom.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+// `source` shown at `aspect` (width over height, as a monitor would show it) in a square of
+// `size` pixels: as large as fits, centred, transparent around it. Each pixel is the mean of
+// a 4 x 4 grid of samples, so a shrunken picture keeps its thin lines as fainter ones.
+Image fit_in_square(const Image& source, double aspect, int size);
+
+} // namespace tools
