@@ -1,6 +1,6 @@
 #!/bin/sh
 # Installs the Debian package with dpkg as a user would, runs the installed pairDeal in a
-# terminal (tmux) and checks its layout file, then removes the package again, leaving nothing
+# terminal (tmux) and checks its layout file, then purges the package again, leaving nothing
 # of it behind. One run at a time on the machine, since dpkg is shared.
 # Usage: installed_package.sh PACKAGE_DIR. Exit 77 when not root, without tmux, or where the
 # package is installed already (it is not ours to remove).
@@ -17,13 +17,22 @@ if dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q "ok installed"; th
     exit 77
 fi
 . "$(dirname "$0")/../e2e/tmux_harness.sh"
+# dpkg ARGUMENTS...: dpkg, waiting up to a minute while another program holds its lock.
+dpkg_waiting() {
+    tries=0
+    until dpkg "$@" >"$work/dpkg.log" 2>&1; do
+        grep -q 'lock' "$work/dpkg.log" && [ $tries -lt 600 ] || { cat "$work/dpkg.log"; return 1; }
+        sleep 0.1
+        tries=$((tries + 1))
+    done
+}
 remove() {
-    dpkg -r "$name" >/dev/null 2>&1
+    dpkg --purge "$name" >/dev/null 2>&1
     cleanup
 }
 trap remove EXIT
 
-dpkg -i "$package" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; exit 1; }
+dpkg_waiting --install "$package" || exit 1
 [ -x /usr/games/pairDeal ] && [ -x /usr/libexec/xscreensaver/zarnline ] &&
     [ -f /usr/share/man/man6/pairDeal.6.gz ] || fail install "files missing"
 
@@ -45,7 +54,7 @@ else
     fail run "the installed pairDeal did not end"
 fi
 
-dpkg -r "$name" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail remove "dpkg -r failed"; }
+dpkg_waiting --purge "$name" || fail remove "dpkg --purge failed"
 [ ! -e /usr/games/pairDeal ] && [ ! -e /usr/libexec/xscreensaver/zarnline ] ||
     fail remove "files left behind"
 [ $failures -eq 0 ] && echo "installed, ran and removed $name"
