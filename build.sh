@@ -14,6 +14,7 @@ packages=(
     tmux clang-14 libclang-rt-14-dev
     xvfb x11-utils x11-apps xdotool python3
     dpkg-dev file lintian desktop-file-utils appstream libxml2-utils mandoc
+    xterm mlterm kitty imagemagick
 )
 
 install_missing() {

@@ -1,5 +1,6 @@
 #include "console/hosts/pixel/sixel_image.h"
 #include "tests/console/hosts/pixel/random_lines.h"
+#include "tests/support/picture_replay.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -11,109 +12,7 @@ namespace {
 
 using namespace console;
 using test_support::draw_random_lines;
-
-// A sixel terminal's pixels: which colour register each shows (-1: never painted), and the
-// colours it was told for the registers.
-struct SixelTerminal {
-    int width, height, cell_width, cell_height;
-    std::vector<int> pixels;
-    std::vector<Rgb> registers = std::vector<Rgb>(256);
-    int images = 0;
-    int lowest_painted = -1;
-
-    SixelTerminal(const SixelLayout& layout)
-        : width(layout.columns * layout.cell_width), height(layout.rows * layout.cell_height),
-          cell_width(layout.cell_width), cell_height(layout.cell_height),
-          pixels(static_cast<std::size_t>(width * height), -1) {}
-
-    void run(const std::string& bytes);
-    int at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
-
-  private:
-    void image(const std::string& body, int left, int top);
-};
-
-int read_number(const std::string& text, std::size_t& at) {
-    int value = 0;
-    while (at < text.size() && text[at] >= '0' && text[at] <= '9')
-        value = value * 10 + (text[at++] - '0');
-    return value;
-}
-
-void SixelTerminal::run(const std::string& bytes) {
-    int row = 1, column = 1;
-    for (std::size_t at = 0; at < bytes.size();) {
-        ASSERT_EQ(bytes[at], '\x1b') << "only cursor moves and images, at " << at;
-        if (bytes[at + 1] == '[') {
-            at += 2;
-            row = read_number(bytes, at);
-            ASSERT_EQ(bytes[at++], ';');
-            column = read_number(bytes, at);
-            ASSERT_EQ(bytes[at++], 'H');
-            continue;
-        }
-        ASSERT_EQ(bytes.compare(at, 9, "\x1bP0;1;0q\""), 0) << "transparent ground, square pixels";
-        const std::size_t end = bytes.find("\x1b\\", at);
-        ASSERT_NE(end, std::string::npos);
-        image(bytes.substr(at + 9, end - at - 9), (column - 1) * cell_width,
-              (row - 1) * cell_height);
-        at = end + 2;
-    }
-}
-
-void SixelTerminal::image(const std::string& body, int left, int top) {
-    ++images;
-    std::size_t at = 0;
-    ASSERT_EQ(read_number(body, at), 1);
-    at++;
-    ASSERT_EQ(read_number(body, at), 1);
-    at++;
-    const int image_width = read_number(body, at);
-    at++;
-    read_number(body, at);
-    int x = 0, y = 0, colour = 0;
-    const auto paint = [&](char sixel, int count) {
-        for (int i = 0; i < count; ++i, ++x) {
-            ASSERT_LT(x, image_width);
-            for (int bit = 0; bit < 6; ++bit) {
-                if (!(((sixel - '?') >> bit) & 1)) continue;
-                const int px = left + x, py = top + y + bit;
-                ASSERT_LT(py, height) << "past the bottom: the screen would scroll";
-                pixels[static_cast<std::size_t>(py * width + px)] = colour;
-                lowest_painted = std::max(lowest_painted, py);
-            }
-        }
-    };
-    while (at < body.size()) {
-        const char c = body[at++];
-        if (c == '#') {
-            colour = read_number(body, at);
-            if (at < body.size() && body[at] == ';') {
-                ++at;
-                ASSERT_EQ(read_number(body, at), 2) << "RGB";
-                std::array<int, 3> level{};
-                for (int& l : level) {
-                    ++at;
-                    l = read_number(body, at);
-                }
-                registers[static_cast<std::size_t>(colour)] = {static_cast<std::uint8_t>(level[0]),
-                                                               static_cast<std::uint8_t>(level[1]),
-                                                               static_cast<std::uint8_t>(level[2])};
-            }
-        } else if (c == '!') {
-            const int count = read_number(body, at);
-            paint(body[at++], count);
-        } else if (c == '$') {
-            x = 0;
-        } else if (c == '-') {
-            x = 0;
-            y += 6;
-        } else {
-            ASSERT_TRUE(c >= '?' && c <= '~') << "byte " << int(c);
-            paint(c, 1);
-        }
-    }
-}
+using test_support::SixelTerminal;
 
 // The first terminal pixel of the picture that does not show the model's pixel under it, or
 // black around the picture within the cells it touches; empty when all do.
@@ -166,7 +65,7 @@ TEST(SixelImage, DecodesToTheScreenScaledAndRepaintsOnlyChangedRows) {
     draw_random_lines(*next, random, 300);
     for (const SixelLayout& layout :
          {sixel_layout(80, 24, 640, 384), sixel_layout(100, 40, 1000, 800)}) {
-        SixelTerminal terminal(layout);
+        SixelTerminal terminal(layout.columns, layout.rows, layout.cell_width, layout.cell_height);
         terminal.run(sixel_changes(nullptr, *next, vga_palette(), layout));
         EXPECT_EQ(first_difference(terminal, layout, *next), "");
         EXPECT_LT(terminal.lowest_painted, (layout.rows - 1) * layout.cell_height);
@@ -198,7 +97,7 @@ TEST(SixelImage, ChangesReplayedOverTheFirstPictureEqualTheLastScreen) {
     const SixelLayout layout = sixel_layout(120, 40, 960, 640);
     auto previous = std::make_unique<GraphicsScreen>();
     auto next = std::make_unique<GraphicsScreen>();
-    SixelTerminal terminal(layout);
+    SixelTerminal terminal(layout.columns, layout.rows, layout.cell_width, layout.cell_height);
     terminal.run(sixel_changes(nullptr, *next, vga_palette(), layout));
     std::mt19937 random(4);
     for (int step = 0; step < 5; ++step) {

@@ -1,0 +1,72 @@
+#!/bin/sh
+# zarnline in a real terminal emulator under an X server of its own, run as over ssh (no
+# DISPLAY for the program): it draws real pixels, a screenshot shows what it sent, a key ends
+# it with status 0, and the terminal's modes are as they were.
+# Usage: zarnline_emulator.sh xterm|mlterm|kitty DISPLAY_NUMBER ZARNLINE TERMINAL_PICTURE
+set -u
+emulator=${1:?usage: zarnline_emulator.sh EMULATOR DISPLAY ZARNLINE TERMINAL_PICTURE}
+display=$2
+zarnline=$3
+picture=$4
+. "$(dirname "$0")/window_harness.sh"
+needs "$emulator" import xdotool script
+start_xvfb "$display" 1024x768
+
+# The program's pid is the shell's that script starts, which becomes the program.
+inner="unset DISPLAY; stty -g >$work/before; $picture size >$work/size
+script -qfc 'echo \$\$ >$work/pid; exec $zarnline' $work/typescript
+echo \$? >$work/status; stty -g >$work/after"
+case $emulator in
+xterm)
+    xterm -geometry 100x36+0+0 -bg black -fg white -xrm 'XTerm*internalBorder: 0' \
+        -xrm 'XTerm*allowSendEvents: true' -ti vt340 -xrm 'XTerm*numColorRegisters: 256' \
+        -xrm 'XTerm*decTerminalID: vt340' -e sh -c "$inner" &
+    mark='P0;1;0q'
+    ;;
+mlterm)
+    mlterm --geometry=100x36+0+0 --bg=black --fg=white --border=0 --sb=false -e sh -c "$inner" &
+    mark='P0;1;0q'
+    ;;
+kitty)
+    LIBGL_ALWAYS_SOFTWARE=1 kitty --config NONE -o initial_window_width=800 \
+        -o initial_window_height=600 -o window_padding_width=0 -o background=black \
+        -o placement_strategy=top-left -o enable_audio_bell=no sh -c "$inner" &
+    mark='_Ga=T'
+    ;;
+*) echo "no such emulator: $emulator"; exit 2 ;;
+esac
+terminal=$!
+started $terminal
+
+drawn() { grep -q "$mark" "$work/typescript" 2>/dev/null; }
+bigger() { [ "$(wc -c <"$work/typescript")" -gt "$1" ]; }
+wait_for 200 test -s "$work/pid" || { fail start "zarnline did not start"; exit 1; }
+pid=$(cat "$work/pid")
+wait_for 200 drawn || { fail draw "no $emulator pixels in what it wrote"; exit 1; }
+size=$(wc -c <"$work/typescript")
+wait_for 100 bigger $((size + 20000)) || fail animate "it did not go on drawing"
+
+# Held still, the terminal catches up with everything written; then it is photographed.
+kill -STOP "$pid"
+settled() {
+    now=$(wc -c <"$work/typescript")
+    [ "$now" = "${last:-}" ] && return 0
+    last=$now
+    return 1
+}
+last=""
+wait_for 50 settled
+sleep 1 # the emulator draws what it has read a frame later
+set -- $(cat "$work/size")
+import -window root -crop "${3}x${4}+0+0" -depth 8 "ppm:$work/shot.ppm"
+"$picture" compare "$work/typescript" "$work/shot.ppm" "$@" ||
+    { fail picture "the screen does not show what it was sent"; cp "$work/shot.ppm" /tmp/zarnline_$emulator.ppm 2>/dev/null; }
+# script stops itself when its program stops: both go on.
+kill -CONT "$pid" "$(ps -o ppid= -p "$pid")"
+
+window=$(xdotool search --onlyvisible --pid "$terminal" 2>/dev/null | tail -n 1)
+xdotool key --window "$window" q
+wait_for 50 test -s "$work/status" || fail key "a key did not end it"
+[ "$(cat "$work/status" 2>/dev/null)" = 0 ] || fail status "exit status $(cat "$work/status")"
+cmp -s "$work/before" "$work/after" || fail modes "stty -g differs after the run"
+exit $failures
