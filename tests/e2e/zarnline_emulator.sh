@@ -15,7 +15,7 @@ start_xvfb "$display" 1024x768
 # The program's pid is the shell's that script starts, which becomes the program.
 inner="unset DISPLAY; stty -g >$work/before; $picture size >$work/size
 script -qfc 'echo \$\$ >$work/pid; exec $zarnline' $work/typescript
-echo \$? >$work/status; stty -g >$work/after"
+status=\$?; stty -g >$work/after; echo \$status >$work/status"
 case $emulator in
 xterm)
     xterm -geometry 100x36+0+0 -bg black -fg white -xrm 'XTerm*internalBorder: 0' \
