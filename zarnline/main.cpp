@@ -4,13 +4,18 @@
 #include "console/hosts/window/window_host.h"
 #include "zarnline/trail.h"
 
+#include <csignal>
+
 namespace {
 
 // A window where there is a display; the terminal where there is none; and where neither
 // can show the graphics screen, the run reports it.
 int run_on_what_there_is() {
     if (auto window = console::WindowHost::connect()) {
-        return console::run(*window, zarnline::zarnline_main);
+        const int status = console::run(*window, zarnline::zarnline_main);
+        // A screen saver ends the programs it runs with SIGTERM: there, that is the normal end.
+        if (window->in_screen_saver() && status == 128 + SIGTERM) return 0;
+        return status;
     }
     if (console::PixelTerminalHost::usable()) {
         console::PixelTerminalHost terminal;

@@ -54,17 +54,23 @@ def main():
         sys.exit(f"no banner at {left},{top} {box_width}x{box_height}")
     ink = max(counts, key=counts.get)
     ink_power = sum(c * c for c in ink)
+    # Down each column, a run of inked window pixels is a stroke; its height is the ink it
+    # holds. Only columns wholly inside one picture column count, and only runs with a wholly
+    # inked pixel: the rest mix with a neighbour from the side.
     heights = []
     for x in range(box_width):
-        run = 0.0
+        if (x * 320 // box_width + 1) * box_width < (x + 1) * 320:
+            continue
+        run, peak = 0.0, 0.0
         for row in banner + [[(0, 0, 0)] * box_width]:
             cover = sum(a * b for a, b in zip(row[x], ink)) / ink_power
             if cover > 0.02:
                 run += cover
+                peak = max(peak, cover)
             elif run:
-                if run < 1.5 * scale:
+                if run < 1.5 * scale and peak > 0.98:
                     heights.append(run)
-                run = 0.0
+                run, peak = 0.0, 0.0
     failures = []
     if ink not in VGA_TEXT_COLOURS:
         failures.append(f"banner colour {ink} is not a VGA text colour")

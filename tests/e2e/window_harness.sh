@@ -16,8 +16,9 @@ fail() {
     failures=$((failures + 1))
 }
 
-# started PID: a process this script started, ended on exit if it is still there.
-started() { started_pids="$started_pids $1"; }
+# started PID: a process this script started, ended on exit if it is still there (the last
+# started first, so clients go before their X server).
+started() { started_pids="$1 $started_pids"; }
 
 # wait_for TENTHS COMMAND...: whether COMMAND succeeds within TENTHS tenths of a second.
 wait_for() {
@@ -54,3 +55,11 @@ process_gone() { [ -z "$(process_state "$1")" ] || [ "$(process_state "$1")" = Z
 
 # window_of PID: the id of the (last) window a process shows, once it has one.
 window_of() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | tail -n 1 | grep .; }
+
+# expect_status PID STATUS WHAT: waits for a process this script started to end and checks its
+# exit status.
+expect_status() {
+    wait "$1"
+    got=$?
+    [ "$got" = "$2" ] || fail "$3" "exit status $got, not $2"
+}

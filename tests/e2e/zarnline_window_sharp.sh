@@ -31,7 +31,5 @@ done
 
 xdotool windowfocus --sync "$window" key space
 wait_for 30 process_gone $pid || fail key "still running after a key"
-wait $pid
-status=$?
-[ "$status" = 0 ] || fail key "exit status $status, not 0"
+expect_status $pid 0 key
 exit $failures

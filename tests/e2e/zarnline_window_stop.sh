@@ -26,8 +26,6 @@ wait_for 50 is_running $pid || fail continue "still stopped after SIGCONT"
 wait_for 50 moved_past $pid "$before" || fail continue "not animating after SIGCONT"
 
 kill -TERM $pid
-wait $pid
-status=$?
-[ "$status" = 143 ] || fail end "exit status $status after SIGTERM, not 143"
+expect_status $pid 143 "end by SIGTERM"
 [ -s "$work/out" ] && { fail output "it wrote:"; cat "$work/out"; }
 exit $failures

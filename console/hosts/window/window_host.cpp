@@ -1,5 +1,6 @@
 #include "console/hosts/window/window_host.h"
 
+#include "console/hosts/window/foreign_window.h"
 #include "console/hosts/window/key_of_event.h"
 #include "console/model/glyph_painting.h"
 #include "console/model/letterbox.h"
@@ -8,6 +9,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,11 +44,24 @@ PixelFormat format_of(const SDL_PixelFormat& format) {
             format.Rloss,         format.Gloss,  format.Bloss,  format.Amask};
 }
 
+// Everywhere SDL names the program to the desktop, it is zarnline.
+void name_the_program() {
+    SDL_SetHint(SDL_HINT_APP_NAME, "zarnline");
+    SDL_SetHint(SDL_HINT_SCREENSAVER_INHIBIT_ACTIVITY_NAME, "zarnline");
+    // SDL reads the X window class from the environment alone.
+    setenv("SDL_VIDEO_X11_WMCLASS", "zarnline", 0);
+}
+
 } // namespace
 
 std::unique_ptr<WindowHost> WindowHost::connect() {
     // SIGINT and SIGTERM stay with the program's own recorders.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    name_the_program();
+    const std::optional<std::uint32_t> foreign =
+        foreign_window_id(std::getenv("XSCREENSAVER_WINDOW"));
+    // Drawing inside the screen saver, it must not keep the screen saver away.
+    if (foreign) SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // The window surface straight to the display: cheaper than a texture for a picture that
     // changes in a few lines at a time.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -54,7 +69,8 @@ std::unique_ptr<WindowHost> WindowHost::connect() {
     // no display unless the user asked for it.
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
     if (!(chosen && *chosen)) {
-        const std::string drivers = display_drivers();
+        // A screen saver's window id is an X window's.
+        const std::string drivers = foreign ? "x11" : display_drivers();
         if (drivers.empty()) return nullptr;
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
@@ -65,6 +81,7 @@ std::unique_ptr<WindowHost> WindowHost::connect() {
     }
     std::unique_ptr<WindowHost> host(new WindowHost);
     host->sdl_started_ = true;
+    host->foreign_id_ = foreign;
     return host;
 }
 
@@ -73,16 +90,29 @@ WindowHost::~WindowHost() {
     if (sdl_started_) SDL_Quit();
 }
 
+SDL_Window* WindowHost::create_window() {
+    if (foreign_id_) {
+        SDL_Window* window = SDL_CreateWindowFrom(
+            reinterpret_cast<void*>(static_cast<std::uintptr_t>(*foreign_id_)));
+        if (window) watch_foreign_window(window);
+        return window;
+    }
+    // On a high-density display the surface has the window's real pixels, not its points.
+    return SDL_CreateWindow("zarnline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            initial_width, initial_height,
+                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+}
+
 bool WindowHost::open_graphics() {
     if (window_) return true;
-    // On a high-density display the surface has the window's real pixels, not its points.
-    window_ =
-        SDL_CreateWindow("zarnline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, initial_width,
-                         initial_height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ = create_window();
     if (!window_) return false;
+    if (foreign_id_) SDL_ShowCursor(SDL_DISABLE);
     // Nothing here reads text input or the mouse; leaving them on only costs events.
     SDL_StopTextInput();
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+    SDL_EventState(SDL_MOUSEBUTTONUP, SDL_IGNORE);
+    SDL_EventState(SDL_MOUSEWHEEL, SDL_IGNORE);
     SDL_DisplayMode mode{};
     int refresh = 60;
     const int display = SDL_GetWindowDisplayIndex(window_);
@@ -115,6 +145,17 @@ void WindowHost::take_window_event(const SDL_Event& event) {
     default:
         break;
     }
+}
+
+void WindowHost::take_mouse_event(const SDL_Event& event) {
+    if (event.type != SDL_MOUSEBUTTONDOWN || event.button.clicks != 2 || foreign_id_) return;
+    const bool fullscreen = !fullscreen_;
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        return;
+    }
+    fullscreen_ = fullscreen;
+    SDL_ShowCursor(fullscreen ? SDL_DISABLE : SDL_ENABLE);
+    redraw_needed_ = true;
 }
 
 bool WindowHost::bind_surface() {
@@ -230,6 +271,7 @@ std::string WindowHost::poll_key() {
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         take_window_event(event);
+        take_mouse_event(event);
         std::string key = key_of_event(event);
         if (!key.empty()) return key;
     }
@@ -243,10 +285,9 @@ void WindowHost::wait_key(const ScreenModel& screen) {
     while (pending_termination() == 0) {
         if (!SDL_WaitEventTimeout(&event, 100)) continue;
         if (!key_of_event(event).empty()) return;
-        if (event.type == SDL_WINDOWEVENT) {
-            take_window_event(event);
-            present(screen);
-        }
+        take_window_event(event);
+        take_mouse_event(event);
+        if (event.type == SDL_WINDOWEVENT || event.type == SDL_MOUSEBUTTONDOWN) present(screen);
     }
 }
 

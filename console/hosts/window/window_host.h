@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct SDL_Window;
@@ -38,6 +39,11 @@ class WindowHost : public Host {
     void report(const ScreenModel& screen, std::string_view text) override;
     void finish(const ScreenModel& screen) override;
 
+    // Whether it draws in a screen saver's window (XSCREENSAVER_WINDOW) instead of its own,
+    // where SIGTERM is how the screen saver ends it.
+    bool in_screen_saver() const { return foreign_id_.has_value(); }
+    bool fullscreen() const { return fullscreen_; }
+
     // The open window, for tests that resize it or read its pixels back; nullptr before
     // open_graphics and after finish.
     SDL_Window* window() const { return window_; }
@@ -53,6 +59,9 @@ class WindowHost : public Host {
     WindowHost() = default;
     // Window events change what the next presentation must draw; the rest are not for us.
     void take_window_event(const SDL_Event& event);
+    // A double-click toggles desktop fullscreen; other clicks do nothing.
+    void take_mouse_event(const SDL_Event& event);
+    SDL_Window* create_window();
     bool bind_surface();
     void lay_out();
     // The picture the window shows for the model: graphics pixels, or the text screen drawn
@@ -63,6 +72,8 @@ class WindowHost : public Host {
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr; // owned by the window
     bool sdl_started_ = false;
+    std::optional<std::uint32_t> foreign_id_;
+    bool fullscreen_ = false;
     bool redraw_needed_ = true;
     FramePacer::Clock::duration present_interval_ = std::chrono::milliseconds(16);
     FramePacer pacer_{present_interval_};
