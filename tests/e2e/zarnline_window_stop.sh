@@ -6,6 +6,7 @@
 set -u
 zarnline=${1:?usage: zarnline_window_stop.sh PATH_TO_ZARNLINE}
 . "$(dirname "$0")/window_harness.sh"
+needs python3
 
 switches() { sed -n 's/^voluntary_ctxt_switches:[[:space:]]*//p' "/proc/$1/status" 2>/dev/null; }
 is_stopped() { [ "$(process_state "$1")" = T ]; }
@@ -13,7 +14,10 @@ is_running() { state=$(process_state "$1"); [ -n "$state" ] && [ "$state" != T ]
 # Whether the process has slept and woken more often than $2 times: it is animating.
 moved_past() { [ "$(switches "$1")" -gt "$2" ]; }
 
-SDL_VIDEODRIVER=offscreen "$zarnline" </dev/null >"$work/out" 2>&1 &
+# In a process group of its own whose parent (this script) is in another group of the same
+# session: a group without such a parent is orphaned, and the system discards a stop there.
+SDL_VIDEODRIVER=offscreen python3 -c 'import os, sys; os.setpgid(0, 0); os.execv(sys.argv[1], sys.argv[1:])' \
+    "$zarnline" </dev/null >"$work/out" 2>&1 &
 pid=$!
 started $pid
 wait_for 50 moved_past $pid 20 || fail start "zarnline is not animating"

@@ -148,7 +148,11 @@ void WindowHost::take_window_event(const SDL_Event& event) {
 }
 
 void WindowHost::take_mouse_event(const SDL_Event& event) {
-    if (event.type != SDL_MOUSEBUTTONDOWN || event.button.clicks != 2 || foreign_id_) return;
+    // Clicks in quick succession count on (3, 4, ...): each second one ends a double-click.
+    if (event.type != SDL_MOUSEBUTTONDOWN || event.button.button != SDL_BUTTON_LEFT ||
+        event.button.clicks % 2 != 0 || foreign_id_) {
+        return;
+    }
     const bool fullscreen = !fullscreen_;
     if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         return;

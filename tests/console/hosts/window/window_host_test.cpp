@@ -251,6 +251,29 @@ TEST_F(Window, OneKeyAtATimeAndACloseCountsAsAKey) {
     EXPECT_FALSE(host_->poll_key().empty());
 }
 
+TEST_F(Window, EachSecondClickTogglesFullscreenAndNoClickIsAKey) {
+    const auto click = [&](Uint8 button, Uint8 clicks) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEBUTTONDOWN;
+        event.button.windowID = SDL_GetWindowID(host_->window());
+        event.button.button = button;
+        event.button.state = SDL_PRESSED;
+        event.button.clicks = clicks;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+        EXPECT_EQ(host_->poll_key(), "");
+    };
+    click(SDL_BUTTON_LEFT, 1);
+    EXPECT_FALSE(host_->fullscreen());
+    click(SDL_BUTTON_LEFT, 2);
+    EXPECT_TRUE(host_->fullscreen());
+    click(SDL_BUTTON_LEFT, 3);
+    EXPECT_TRUE(host_->fullscreen());
+    click(SDL_BUTTON_RIGHT, 2);
+    EXPECT_TRUE(host_->fullscreen());
+    click(SDL_BUTTON_LEFT, 4);
+    EXPECT_FALSE(host_->fullscreen());
+}
+
 TEST_F(Window, WaitKeyEndsOnAKeyOrASignal) {
     EXPECT_TRUE(host_->has_keyboard());
     push_key(SDLK_SPACE);

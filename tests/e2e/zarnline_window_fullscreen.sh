@@ -1,0 +1,36 @@
+#!/bin/sh
+# zarnline's window under a window manager (openbox on Xvfb): a double-click fills the screen,
+# a second one gives the window back its size, clicks never end it, and a key still ends it
+# with status 0.
+# Usage: zarnline_window_fullscreen.sh PATH_TO_ZARNLINE DISPLAY_NUMBER
+set -u
+zarnline=${1:?usage: zarnline_window_fullscreen.sh PATH_TO_ZARNLINE DISPLAY_NUMBER}
+. "$(dirname "$0")/window_harness.sh"
+needs openbox xdotool xprop
+start_xvfb "${2:?display number}" 1280x1024
+
+openbox --config-file /dev/null >"$work/openbox.log" 2>&1 &
+started $!
+wait_for 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+    { fail openbox "did not start"; exit $failures; }
+
+"$zarnline" </dev/null >"$work/out" 2>&1 &
+pid=$!
+started $pid
+wait_for 100 window_of $pid >/dev/null || { fail start "no window"; exit $failures; }
+window=$(window_of $pid)
+
+size_is() { [ "$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')" = "$1" ]; }
+double_click() { xdotool mousemove --window "$window" 300 200 click --repeat 2 --delay 60 1; }
+wait_for 50 size_is 960x720 || fail start "not 960x720: $(xdotool getwindowgeometry "$window")"
+
+double_click
+wait_for 50 size_is 1280x1024 || fail fullscreen "not filling the screen: $(xdotool getwindowgeometry "$window")"
+double_click
+wait_for 50 size_is 960x720 || fail restore "not back to 960x720: $(xdotool getwindowgeometry "$window")"
+[ -n "$(process_state $pid)" ] || fail clicks "clicks ended it"
+
+xdotool windowactivate --sync "$window" key space
+wait_for 30 process_gone $pid || fail key "still running after a key"
+expect_status $pid 0 key
+exit $failures
