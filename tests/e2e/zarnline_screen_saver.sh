@@ -68,8 +68,12 @@ grep -qi '"zarnline"' "$work/tree" && { fail windows "a window of zarnline's own
 [ "$(inhibits)" = "$held_off" ] || fail inhibit "the screen saver was held off: $(grep -A3 Inhibit "$work/bus.log")"
 
 saver=$(ours)
+asked=$(date +%s%N)
 $as_user xscreensaver-command -deactivate >/dev/null 2>&1
-wait_for 10 process_gone "$saver" || fail deactivate "still running a second after deactivation"
+wait_for 30 process_gone "$saver"
+took=$((($(date +%s%N) - asked) / 1000000))
+echo "ended ${took} ms after deactivation was asked for"
+[ "$took" -le 1000 ] || { fail deactivate "still running a second after deactivation"; tail -5 "$work/xscreensaver.log"; }
 
 # By hand: the drawing area of xlogo's window is the screen saver's window.
 xlogo -geometry 640x480+0+0 &
