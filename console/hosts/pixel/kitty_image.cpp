@@ -1,6 +1,7 @@
 #include "console/hosts/pixel/kitty_image.h"
 
 #include "console/hosts/pixel/base64.h"
+#include "console/terminal/encoder.h"
 
 #include <algorithm>
 #include <optional>
@@ -121,7 +122,7 @@ std::string kitty_whole_picture(const GraphicsScreen& screen, const RgbPalette& 
                                 const Box& cells) {
     std::string out = kitty_delete_picture();
     // The image goes where the cursor stands, which it leaves there (C=1) so nothing scrolls.
-    out += "\x1b[" + std::to_string(cells.y + 1) + ";" + std::to_string(cells.x + 1) + "H";
+    append_cursor_position(out, cells.y + 1, cells.x + 1);
     const std::string payload = base64_encode(compress(rgb_pixels(screen, palette)));
     const std::string keys =
         "a=T,q=2,f=24,o=z,C=1,s=" + std::to_string(graphics_width) +

@@ -1,5 +1,7 @@
 #include "console/hosts/pixel/sixel_image.h"
 
+#include "console/terminal/encoder.h"
+
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -13,10 +15,6 @@ constexpr int band_height = 6;
 int model_row(const SixelLayout& layout, int y) {
     if (y < layout.picture.y || y >= layout.picture.y + layout.picture.height) return -1;
     return (y - layout.picture.y) * graphics_height / layout.picture.height;
-}
-
-void append_number(std::string& out, int value) {
-    out += std::to_string(value);
 }
 
 // A sixel level: 0..255 as the percentage that terminals take.
@@ -98,12 +96,9 @@ void append_image(std::string& out, const GraphicsScreen& screen, const RgbPalet
                   const SixelLayout& layout, int top, int bottom) {
     const int left = layout.cells.x * layout.cell_width;
     const int width = layout.cells.width * layout.cell_width;
-    out += "\x1b[";
-    append_number(out, top / layout.cell_height + 1);
-    out += ';';
-    append_number(out, layout.cells.x + 1);
+    append_cursor_position(out, top / layout.cell_height + 1, layout.cells.x + 1);
     // Pixel aspect 1:1, and pixels no sixel sets stay as they are.
-    out += "H\x1bP0;1;0q\"1;1;";
+    out += "\x1bP0;1;0q\"1;1;";
     append_number(out, width);
     out += ';';
     append_number(out, bottom - top);
