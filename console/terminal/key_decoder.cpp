@@ -190,7 +190,8 @@ std::string KeyDecoder::take_reply() {
 }
 
 void KeyDecoder::complete_reply() {
-    replies_.push_back(std::move(pending_));
+    // Empty when a long answer's last piece went out just before its end.
+    if (!pending_.empty()) replies_.push_back(std::move(pending_));
     pending_.clear();
     state_ = State::ground;
     alt_ = false;

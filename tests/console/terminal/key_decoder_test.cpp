@@ -180,6 +180,15 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{
             "cut_answer_then_key", esc + "_Gi=31" + esc + "[B", {esc + "_Gi=31"}, {esc + "[B"}},
         ReplyCase{"unterminated_answer_times_out", esc + "_Gi=31;O", {esc + "_Gi=31;O"}, {}},
+        // Cut or timed out just after a whole piece: no empty reply follows it.
+        ReplyCase{"cut_after_a_whole_piece",
+                  esc + "_G" + std::string(253, 'A') + esc + "[B",
+                  {esc + "_G" + std::string(253, 'A')},
+                  {esc + "[B"}},
+        ReplyCase{"timed_out_after_a_whole_piece",
+                  esc + "_G" + std::string(253, 'A'),
+                  {esc + "_G" + std::string(253, 'A')},
+                  {}},
         ReplyCase{"csi_c_without_question_mark_is_a_key", esc + "[c", {}, {esc + "[c"}}),
     [](const testing::TestParamInfo<ReplyCase>& info) { return std::string(info.param.name); });
 
