@@ -45,6 +45,8 @@ process_state() { sed -n 's/^State:[[:space:]]*\([A-Z]\).*/\1/p' "/proc/$1/statu
 # with DISPLAY set to it once it answers.
 start_xvfb() {
     needs Xvfb xdpyinfo
+    # A server already there would answer in place of ours, and the test would look at it.
+    if [ -e "/tmp/.X$1-lock" ]; then echo "display :$1 is taken"; exit 1; fi
     Xvfb ":$1" -ac -nolisten tcp -screen 0 "${2:-1600x1200}x24" >"$work/xvfb.log" 2>&1 &
     started $!
     export DISPLAY=":$1"
