@@ -40,9 +40,15 @@ TerminalCapabilities capabilities_of(const TerminalEnvironment& environment) {
     TerminalCapabilities terminal;
     if (!environment.codeset.empty()) terminal.codeset = environment.codeset;
     terminal.characters = character_set(terminal.codeset);
-    if (is(environment.colorterm, "truecolor") || is(environment.colorterm, "24bit"))
-        terminal.colours = ColourDepth::truecolor;
     terminal.linux_console = is(environment.term, "linux");
+    const bool few = environment.reported_colours > 0 && environment.reported_colours <= 16;
+    if (terminal.linux_console || (few && !set(environment.colorterm))) {
+        // The Linux console only approximates more; a terminal that says it has 8 or 16
+        // colours and nothing besides gets those.
+        terminal.colours = ColourDepth::basic16;
+    } else if (is(environment.colorterm, "truecolor") || is(environment.colorterm, "24bit")) {
+        terminal.colours = ColourDepth::truecolor;
+    }
     terminal.dumb = is(environment.term, "dumb");
     terminal.no_colour = set(environment.no_color);
     return terminal;
@@ -51,8 +57,9 @@ TerminalCapabilities capabilities_of(const TerminalEnvironment& environment) {
 TerminalCapabilities terminal_capabilities() {
     std::setlocale(LC_CTYPE, "");
     const char* codeset = nl_langinfo(CODESET);
-    return capabilities_of({codeset ? codeset : "", std::getenv("TERM"), std::getenv("COLORTERM"),
-                            std::getenv("NO_COLOR")});
+    const char* term = std::getenv("TERM");
+    return capabilities_of({codeset ? codeset : "", term, std::getenv("COLORTERM"),
+                            std::getenv("NO_COLOR"), terminfo_colours(term)});
 }
 
 } // namespace console

@@ -34,9 +34,13 @@ struct TerminalEnvironment {
     const char* term = nullptr;
     const char* colorterm = nullptr;
     const char* no_color = nullptr;
+    int reported_colours = 0; // what the terminal's terminfo entry says it has; 0: no entry
 };
 
 TerminalCapabilities capabilities_of(const TerminalEnvironment& environment);
+
+// The colours the terminfo entry of `term` gives; 0 when there is none.
+int terminfo_colours(const char* term);
 
 // The user's terminal: the process's environment, and the locale it names for characters.
 TerminalCapabilities terminal_capabilities();

@@ -3,6 +3,7 @@
 #include "console/hosts/pixel/glyph_reading.h"
 #include "console/model/cp437.h"
 #include "console/model/letterbox.h"
+#include "console/terminal/basic_colours.h"
 
 #include <algorithm>
 #include <array>
@@ -117,8 +118,14 @@ PixelPresenter::PixelPresenter(PixelStyle style, ColourDepth depth, const RgbPal
     : style_(style) {
     for (int i = 0; i < 256; ++i) {
         const Rgb rgb = palette[static_cast<std::size_t>(i)];
+        if (depth == ColourDepth::basic16) {
+            colours_[i] = basic_colour(nearest_basic_colour(rgb));
+            backgrounds_[i] = basic_colour(nearest_basic_background(rgb));
+            continue;
+        }
         colours_[i] = depth == ColourDepth::truecolor ? rgb_colour(rgb.red, rgb.green, rgb.blue)
                                                       : xterm_colour(nearest_xterm_colour(rgb));
+        backgrounds_[i] = colours_[i];
     }
 }
 
@@ -246,6 +253,7 @@ struct Canvas {
     PictureArea area;
     int across, down; // dots of the whole picture
     const TerminalColour* colours;
+    const TerminalColour* backgrounds; // fewer where the terminal has fewer for backgrounds
 };
 
 void braille_cell(Cell& cell, const Canvas& canvas, int column, int row) {
@@ -271,19 +279,28 @@ void half_block_cell(Cell& cell, const Canvas& canvas, int column, int row) {
     const auto [b0, b1] = span(row * 2 + 1, canvas.down, graphics_height);
     const std::uint8_t top = main_colour(canvas.source, x0, x1, t0, t1);
     const std::uint8_t bottom = main_colour(canvas.source, x0, x1, b0, b1);
-    cell.background = canvas.colours[bottom];
-    if (top != bottom) {
-        cell.character = U'\u2580';
-        cell.foreground = canvas.colours[top];
-    } else {
+    const auto as_background = [&](std::uint8_t colour) {
+        return canvas.backgrounds[colour] == canvas.colours[colour];
+    };
+    if (top == bottom && as_background(bottom)) {
+        cell.background = canvas.colours[bottom];
         cell.foreground = canvas.colours[0];
+    } else if (as_background(bottom) || !as_background(top)) {
+        cell.character = U'\u2580'; // upper half: the top pixel in the foreground
+        cell.foreground = canvas.colours[top];
+        cell.background = canvas.backgrounds[bottom];
+    } else {
+        // A bright colour below that no background shows: the lower half block shows it.
+        cell.character = U'\u2584';
+        cell.foreground = canvas.colours[bottom];
+        cell.background = canvas.colours[top];
     }
 }
 
 void solid_cell(Cell& cell, const Canvas& canvas, int column, int row) {
     const auto [x0, x1] = span(column, canvas.area.columns, graphics_width);
     const auto [y0, y1] = span(row, canvas.area.rows, graphics_height);
-    cell.background = canvas.colours[main_colour(canvas.source, x0, x1, y0, y1)];
+    cell.background = canvas.backgrounds[main_colour(canvas.source, x0, x1, y0, y1)];
 }
 
 // Each run of text as characters side by side, centred where it stood.
@@ -347,7 +364,7 @@ CellGrid PixelPresenter::render(const GraphicsScreen& screen, int columns, int r
         changed.emplace(screen, previous->screen,
                         grid.character_rows | previous->cells.character_rows);
     }
-    const Canvas canvas{runs.empty() ? screen : masked, area, across, down, colours_};
+    const Canvas canvas{runs.empty() ? screen : masked, area, across, down, colours_, backgrounds_};
     const auto draw_cell = style_ == PixelStyle::braille       ? braille_cell
                            : style_ == PixelStyle::half_blocks ? half_block_cell
                                                                : solid_cell;

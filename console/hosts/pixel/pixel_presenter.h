@@ -90,6 +90,7 @@ class PixelPresenter {
   private:
     PixelStyle style_;
     TerminalColour colours_[256];
+    TerminalColour backgrounds_[256];
 };
 
 // The notice a terminal too small for the picture shows.

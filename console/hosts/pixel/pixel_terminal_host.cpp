@@ -34,7 +34,8 @@ Box kitty_area(int columns, int rows, int pixel_width, int pixel_height) {
 } // namespace
 
 bool PixelTerminalHost::usable() {
-    return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
+    // TERM=dumb can draw nothing, pixels least of all.
+    return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1 && !terminal_capabilities().dumb;
 }
 
 PixelTerminalHost::PixelTerminalHost(int in_fd, int out_fd, const TerminalCapabilities& terminal)

@@ -22,7 +22,7 @@ class PixelTerminalHost : public Host {
   public:
     enum class Drawing : std::uint8_t { cells, kitty, sixel };
 
-    // Standard input and output are terminals.
+    // Standard input and output are terminals, and the terminal can draw.
     static bool usable();
 
     explicit PixelTerminalHost(int in_fd = 0, int out_fd = 1,

@@ -17,7 +17,9 @@ const char* const reset_and_clear = "\x1b[0m\x1b[H\x1b[2J";
 } // namespace
 
 TextTerminalHost::TextTerminalHost(int in_fd, int out_fd, const TerminalCapabilities& terminal)
-    : session_(in_fd, out_fd), drawing_(session_.output_is_terminal()), glyphs_(terminal.codeset),
+    // TERM=dumb takes no escape sequence at all: the screen goes out as text, as to a file.
+    : session_(in_fd, out_fd), drawing_(session_.output_is_terminal() && !terminal.dumb),
+      glyphs_(terminal.codeset),
       // The first picture waits its turn too: a run shorter than a frame writes only its last.
       last_draw_(std::chrono::steady_clock::now()) {}
 

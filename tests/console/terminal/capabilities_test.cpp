@@ -75,10 +75,22 @@ INSTANTIATE_TEST_SUITE_P(Environments, CapabilityTable,
                                               CharacterSet::utf8,
                                               ColourDepth::xterm256},
                                          Case{"linux_console",
-                                              {"UTF-8", "linux", nullptr, nullptr},
+                                              {"UTF-8", "linux", "truecolor", nullptr, 8},
                                               CharacterSet::utf8,
-                                              ColourDepth::xterm256,
+                                              ColourDepth::basic16,
                                               true},
+                                         Case{"eight_colours_reported",
+                                              {"UTF-8", "xterm", nullptr, nullptr, 8},
+                                              CharacterSet::utf8,
+                                              ColourDepth::basic16},
+                                         Case{"sixteen_colours_but_colorterm",
+                                              {"UTF-8", "rxvt", "truecolor", nullptr, 16},
+                                              CharacterSet::utf8,
+                                              ColourDepth::truecolor},
+                                         Case{"256_colours_reported",
+                                              {"UTF-8", "xterm-256color", nullptr, nullptr, 256},
+                                              CharacterSet::utf8,
+                                              ColourDepth::xterm256},
                                          Case{"dumb",
                                               {"UTF-8", "dumb", nullptr, nullptr},
                                               CharacterSet::utf8,
@@ -96,6 +108,13 @@ INSTANTIATE_TEST_SUITE_P(Environments, CapabilityTable,
                                               {"UTF-8", "xterm", nullptr, ""},
                                               CharacterSet::utf8,
                                               ColourDepth::xterm256}));
+
+TEST(Capabilities, ColoursComeFromTheTerminfoEntry) {
+    EXPECT_EQ(terminfo_colours("xterm-256color"), 256);
+    EXPECT_EQ(terminfo_colours("linux"), 8);
+    EXPECT_EQ(terminfo_colours("no-such-terminal"), 0);
+    EXPECT_EQ(terminfo_colours(nullptr), 0);
+}
 
 TEST(Capabilities, KeepTheCodesetForConversion) {
     EXPECT_EQ(capabilities_of({"ISO-8859-15", nullptr, nullptr, nullptr}).codeset, "ISO-8859-15");

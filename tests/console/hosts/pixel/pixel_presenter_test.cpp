@@ -3,6 +3,7 @@
 #include "console/model/draw_line.h"
 #include "console/model/glyph_painting.h"
 #include "tests/console/hosts/pixel/cell_replay.h"
+#include "tests/console/hosts/pixel/random_lines.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -313,3 +314,30 @@ TEST_F(Replay, OnlyChangedCellsAndColourChangesAreWritten) {
 }
 
 } // namespace
+
+TEST(BasicColourPresenter, KeepsBackgroundsToTheEightDarkOnes) {
+    const PixelPresenter presenter(PixelStyle::half_blocks, ColourDepth::basic16, vga_palette());
+    auto screen = std::make_unique<GraphicsScreen>();
+    std::mt19937 random(5);
+    test_support::draw_random_lines(*screen, random, 200);
+    const CellGrid grid = presenter.render(*screen, 80, 25);
+    for (const Cell& cell : grid.cells) {
+        ASSERT_TRUE(cell.background & basic_colour_flag);
+        ASSERT_LT(cell.background & 15, 8u);
+        if (cell.character != U' ') {
+            ASSERT_TRUE(cell.foreground & basic_colour_flag);
+        }
+    }
+
+    // White under black: only the lower half block can show it bright.
+    auto white_below = std::make_unique<GraphicsScreen>();
+    for (int y = 100; y < 200; ++y)
+        for (int x = 0; x < 320; ++x)
+            white_below->at(x, y) = 15;
+    const CellGrid half = presenter.render(*white_below, 80, 25);
+    const PictureArea area = fit_picture(80, 25);
+    const Cell& middle = half.at(area.column + area.columns / 2, area.row + area.rows / 2);
+    const Cell& below = half.at(area.column + area.columns / 2, area.row + area.rows - 1);
+    EXPECT_TRUE(middle.character == U'\u2584' || below.character == U'\u2584');
+    EXPECT_EQ(below.foreground, basic_colour(15));
+}
