@@ -1,6 +1,6 @@
 #include "console/console.h"
 #include "console/hosts/pixel/pixel_terminal_host.h"
-#include "console/hosts/text/text_terminal_host.h"
+#include "console/hosts/report_only/report_only_host.h"
 #include "console/hosts/window/window_host.h"
 #include "zarnline/trail.h"
 
@@ -21,8 +21,8 @@ int run_on_what_there_is() {
         console::PixelTerminalHost terminal;
         return console::run(terminal, zarnline::zarnline_main);
     }
-    console::TextTerminalHost text_only;
-    return console::run(text_only, zarnline::zarnline_main);
+    console::ReportOnlyHost nothing_to_draw_on;
+    return console::run(nothing_to_draw_on, zarnline::zarnline_main);
 }
 
 } // namespace
