@@ -52,18 +52,28 @@ void act_on_termination() {
     if (signal_number != 0) end_with_signal(signal_number);
 }
 
+// On a text screen the report is text like any other: printed at the cursor in the current
+// colours, under the cursor rules, and it changes no cell it does not print. Every host gets
+// its text too, for where the screen is not one the user sees.
+void print_report(std::string_view text, bool line_ends) {
+    if (model.mode == ScreenMode::text) {
+        if (line_ends) line_end(model);
+        put_text(model, text, line_ends);
+        changed();
+    }
+    host().present(model);
+    host().report(model, line_ends ? "\n" + std::string(text) + "\n" : std::string(text));
+}
+
 void report_failure(Error error, std::string_view where) {
-    std::string text = "\n";
-    text += message(error);
+    std::string text(message(error));
     if (error != Error::break_key) {
         text += " in ";
         text += where;
     }
-    text += "\n";
-    host().present(model);
-    host().report(model, text);
+    print_report(text, true);
     if (host().has_keyboard()) {
-        host().report(model, "Hit any key to return to system");
+        print_report("Hit any key to return to system", false);
         host().wait_key(model);
     }
 }

@@ -39,7 +39,8 @@ class Host {
     // Waits for one key; returns early when a signal is recorded.
     virtual void wait_key(const ScreenModel& screen) = 0;
 
-    // Shows report text (a failure report, or its key prompt) where the user will see it.
+    // The text of a failure report or of its key prompt. On a text screen the console has
+    // printed it into the model already: a host that shows the model has nothing more to do.
     virtual void report(const ScreenModel& screen, std::string_view text) = 0;
 
     // The last step of every run: the display and the terminal as the user expects them.

@@ -415,7 +415,9 @@ TEST_F(PairDeal, ABreakOrTerminationMidDealKeepsTheFinishedLines) {
 
 TEST_F(PairDeal, ABreakWhileTheBoardIsDrawnLeavesTheCardsSoFar) {
     WatchingHost host;
-    host.break_when = [](const console::ScreenModel& screen) {
+    TextScreen at_break;
+    host.break_when = [&at_break](const console::ScreenModel& screen) {
+        at_break = screen.text;
         return screen.row == 11; // the number row of the first card row is done
     };
     EXPECT_EQ(run(host), 130);
@@ -423,6 +425,12 @@ TEST_F(PairDeal, ABreakWhileTheBoardIsDrawnLeavesTheCardsSoFar) {
     EXPECT_EQ(row_text(board, 6, 59, 62), " 10 ");
     EXPECT_EQ(board.at(17, 5).background, 1) << "the last card row is not drawn";
     EXPECT_EQ(file_bytes("pairDeal.dat").size(), 231u);
+    // The report is printed on the row after the cursor's and changes no other cell.
+    EXPECT_EQ(row_text(board, 12, 1, 8), "*Break* ");
+    for (int row = 1; row <= 25; ++row) {
+        for (int column = row == 12 ? 8 : 1; column <= 80; ++column)
+            EXPECT_EQ(board.at(row, column), at_break.at(row, column)) << row << ", " << column;
+    }
 }
 
 using console::Int16;

@@ -30,12 +30,16 @@ TextTerminalHost::~TextTerminalHost() {
 void TextTerminalHost::start_terminal() {
     if (started_) return;
     started_ = true;
-    // Typed keys must not garble the board; Ctrl+C stays the break key; Ctrl+S pauses the
-    // output and with it the program, and any key goes on.
-    session_.change_modes([](termios& modes) {
-        modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
+    // Typed keys must not garble the board, and reach the program at once; Ctrl+C stays the
+    // break key. The terminal's own output flow control is off: the pause key is read between
+    // steps, so the program holds before its next step, not at its next write.
+    session_.change_modes([this](termios& modes) {
+        if (modes.c_cc[VSTOP] != _POSIX_VDISABLE) pause_key_ = modes.c_cc[VSTOP];
+        modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON);
         modes.c_lflag |= ISIG;
-        modes.c_iflag |= IXON | IXANY;
+        modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+        modes.c_cc[VMIN] = 1;
+        modes.c_cc[VTIME] = 0;
     });
     session_.enter("\x1b[?25l", "\x1b[?25h");
     session_.enter("\x1b[?7l", "\x1b[?7h");
@@ -62,12 +66,6 @@ void TextTerminalHost::redraw_all(const ScreenModel& screen) {
     std::string out = reset_and_clear;
     out += render_text(screen.text, shown_, rows, columns, glyphs_);
     session_.write_all(out);
-    if (report_started_) {
-        const std::string text = std::move(reports_);
-        reports_.clear();
-        report_started_ = false;
-        report(screen, text);
-    }
 }
 
 void TextTerminalHost::screen_changed(const ScreenModel& screen) {
@@ -89,6 +87,15 @@ std::string TextTerminalHost::poll_key() {
     return count > 0 ? std::string(bytes, static_cast<std::size_t>(count)) : std::string{};
 }
 
+bool TextTerminalHost::pause_key_typed() {
+    if (!started_) return false;
+    bool paused = false;
+    // Keys after the pause key in what was typed are the key that ends the pause.
+    for (std::string keys = poll_key(); !keys.empty(); keys = poll_key())
+        paused = static_cast<unsigned char>(keys.back()) == pause_key_;
+    return paused;
+}
+
 void TextTerminalHost::check_pause(const ScreenModel& screen) {
     if (take_stop_request()) {
         if (drawing_ && started_) {
@@ -101,6 +108,11 @@ void TextTerminalHost::check_pause(const ScreenModel& screen) {
         redraw_all(screen);
     }
     if (take_continued() || take_resize()) redraw_all(screen);
+    if (pause_key_typed()) {
+        // Held with the screen as it is, until any other key.
+        draw(screen);
+        wait_for_any_key(screen, true);
+    }
 }
 
 bool TextTerminalHost::has_keyboard() const {
@@ -108,66 +120,45 @@ bool TextTerminalHost::has_keyboard() const {
     return session_.input_is_terminal() && drawing_;
 }
 
-void TextTerminalHost::wait_key(const ScreenModel& screen) {
-    session_.wait_for_key([this, &screen] {
-        if (take_stop_request()) {
-            session_.suspend_and_resume();
-            redraw_all(screen);
-        } else if (take_resize()) {
-            redraw_all(screen);
-        }
-    });
+void TextTerminalHost::wait_for_any_key(const ScreenModel& screen, bool typed_counts) {
+    session_.wait_for_key(
+        [this, &screen] {
+            if (take_stop_request()) {
+                session_.suspend_and_resume();
+                redraw_all(screen);
+            } else if (take_resize()) {
+                redraw_all(screen);
+            }
+        },
+        typed_counts);
 }
 
-void TextTerminalHost::report(const ScreenModel& screen, std::string_view text) {
-    if (!drawing_ || session_.gone()) {
-        reports_ += text;
-        return;
-    }
-    std::string out;
-    if (!report_started_) {
-        draw(screen);
-        const auto [rows, columns] = session_.size();
-        const int row = std::min(screen.row, rows);
-        const int column = std::min({screen.column, text_columns, columns});
-        append_cursor_position(out, row, column);
-        // The user's own colours, and wrapping, so a long line is not cut at the edge.
-        out += "\x1b[0m\x1b[?7h";
-        report_started_ = true;
-    }
-    // Each line of the report clears what the board had to its right, so it reads alone.
-    for (const char c : text) {
-        if (c == '\n') out += "\x1b[K\r";
-        out += c;
-    }
-    out += "\x1b[K";
-    reports_ += text;
-    session_.write_all(out);
+void TextTerminalHost::wait_key(const ScreenModel& screen) {
+    wait_for_any_key(screen, false);
+}
+
+void TextTerminalHost::report(const ScreenModel&, std::string_view) {
+    // The text screen holds the report; drawing it, or printing it as text, shows the report.
 }
 
 void TextTerminalHost::finish(const ScreenModel& screen) {
     if (finished_) return;
     finished_ = true;
     if (drawing_) {
+        draw(screen);
         std::string out;
-        if (!report_started_) {
-            draw(screen);
-            const auto [rows, columns] = session_.size();
-            append_cursor_position(out, std::min(screen.row, rows),
-                                   std::min({screen.column, text_columns, columns}));
-        } else if (!reports_.empty() && reports_.back() != '\n') {
-            out += "\r\n";
-        }
-        out += "\x1b[0m";
+        const auto [rows, columns] = session_.size();
+        append_cursor_position(out, std::min(screen.row, rows),
+                               std::min({screen.column, text_columns, columns}));
+        // The shell's prompt comes back on a line of its own.
+        if (screen.column > 1) out += "\r\n";
+        out += reset_colours;
         session_.write_all(out);
         session_.restore();
         return;
     }
     session_.restore();
-    std::string out = plain_text(screen.text);
-    out += reports_;
-    if (!reports_.empty() && reports_.back() != '\n') out += '\n';
-    session_.write_all(out);
+    session_.write_all(plain_text(screen.text));
 }
 
 } // namespace console

@@ -35,6 +35,9 @@ class TextTerminalHost : public Host {
     void start_terminal();
     void draw(const ScreenModel& screen);
     void redraw_all(const ScreenModel& screen);
+    // Reads what was typed; whether the last key was the pause key.
+    bool pause_key_typed();
+    void wait_for_any_key(const ScreenModel& screen, bool typed_counts);
 
     TerminalSession session_;
     bool drawing_; // output is a terminal
@@ -43,8 +46,9 @@ class TextTerminalHost : public Host {
     TerminalGlyphs glyphs_;
     ShownText shown_;
     std::chrono::steady_clock::time_point last_draw_{};
-    std::string reports_; // every report so far, to show again after a redraw
-    bool report_started_ = false;
+    unsigned char pause_key_ = ctrl_s;
+
+    static constexpr unsigned char ctrl_s = 0x13;
 };
 
 } // namespace console

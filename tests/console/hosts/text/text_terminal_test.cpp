@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <random>
 #include <sys/wait.h>
 #include <thread>
@@ -234,7 +235,7 @@ void print_and_fail() {
     console::set_colour(99);
 }
 
-TEST(TextTerminalHost, OffATerminalPrintsTheScreenAsTextThenTheReport) {
+TEST(TextTerminalHost, OffATerminalPrintsTheScreenWithItsReportAsText) {
     PlainFiles files;
     int status;
     {
@@ -245,7 +246,7 @@ TEST(TextTerminalHost, OffATerminalPrintsTheScreenAsTextThenTheReport) {
     }
     EXPECT_EQ(status, 1);
     EXPECT_EQ(files.written(),
-              "\n\n    \xE2\x96\x88\xE2\x96\x88 ok\n\nIllegal function call in set_colour\n");
+              "\n\n    \xE2\x96\x88\xE2\x96\x88 ok\nIllegal function call in set_colour\n");
 }
 
 int slave_fd;
@@ -281,7 +282,7 @@ TEST(TextTerminalHost, OnATerminalDrawsTheModelAndRestoresEveryMode) {
 
     EXPECT_EQ(modes_while_running.c_lflag & ECHO, 0u);
     EXPECT_NE(modes_while_running.c_lflag & ISIG, 0u);
-    EXPECT_EQ(modes_while_running.c_iflag & (IXON | IXANY), tcflag_t(IXON | IXANY));
+    EXPECT_EQ(modes_while_running.c_iflag & IXON, 0u) << "the program reads the pause key";
     EXPECT_EQ(after.c_lflag, before.c_lflag);
     EXPECT_EQ(after.c_iflag, before.c_iflag);
 
@@ -333,65 +334,75 @@ std::atomic<int> pause_step{0};
 void pausing_program() {
     console::set_colour(15, 1);
     console::clear_screen(); // the terminal's modes are set from here on
+    console::print_text("shown while held", false);
     pause_step = 1;
-    if (test_support::eventually([] { return pause_step == 2; }))
-        console::print_text("held back", false);
+    if (!test_support::eventually([] { return pause_step == 2; })) return;
+    console::check_break();
+    pause_step = 3;
+    console::print_text(" then on", false);
 }
 
-TEST(TextTerminalHost, CtrlSHoldsTheProgramAtItsNextOutputUntilAnyKey) {
+TEST(TextTerminalHost, CtrlSHoldsTheProgramAtItsNextCheckUntilAnyOtherKey) {
     Pty pty;
     ASSERT_TRUE(pty.opened());
     pause_step = 0;
-    std::atomic<bool> done{false};
     std::thread program([&] {
         console::TextTerminalHost host(pty.slave(), pty.slave());
         console::run(host, pausing_program);
-        done = true;
     });
     EXPECT_TRUE(test_support::eventually([] { return pause_step == 1; }));
     pty.type("\x13"); // Ctrl+S
-    EXPECT_TRUE(test_support::eventually([&] { return pty.output_stopped(); }));
+    // The key has reached the program's terminal before the program checks.
+    EXPECT_TRUE(test_support::eventually([&] {
+        pollfd ready{pty.slave(), POLLIN, 0};
+        return ::poll(&ready, 1, 0) == 1;
+    }));
     pause_step = 2;
-    // Held is a thing that does not happen: it is seen over a while, not awaited.
-    EXPECT_FALSE(test_support::eventually([&] { return done.load(); }, 200ms))
-        << "the output, and with it the program, is held";
+    // Held: the screen as it is reaches the terminal, and the program does not go on.
+    EXPECT_TRUE(pty.wait_for("shown while held"));
+    EXPECT_EQ(pause_step, 2);
     pty.type("k");
-    EXPECT_TRUE(test_support::eventually([&] { return done.load(); })) << "any key lets it go on";
-    if (!done) pty.type("\x11"); // Ctrl+Q frees it in any case, so a failure cannot hang
+    EXPECT_TRUE(test_support::eventually([] { return pause_step == 3; }))
+        << "any other key lets it go on";
     program.join();
     VirtualTerminal vt(25, 80);
     vt.feed(pty.finish());
-    EXPECT_EQ(vt.row_text(1).substr(0, 10), "held back ");
+    EXPECT_EQ(vt.row_text(1).substr(0, 25), "shown while held then on ");
 }
 
 void failing_program() {
     console::set_colour(15, 1);
     console::clear_screen();
-    console::move_cursor(25, 1);
-    console::print_text("last row", false);
+    console::move_cursor(9, 1);
+    console::print_text(std::string(80, '\xC4'), true);
+    console::move_cursor(7, 1);
     console::move_cursor(26, 1);
 }
 
-TEST(TextTerminalHost, AReportOnATerminalIsReadableAtTheCursor) {
+TEST(TextTerminalHost, AReportIsPrintedAtTheCursorAndChangesNoOtherCell) {
     Pty pty;
     ASSERT_TRUE(pty.opened());
+    setenv("LC_ALL", "C.UTF-8", 1);
     test_support::PromptAnswer answer(pty, "Hit any key");
     int status;
     {
         console::TextTerminalHost host(pty.slave(), pty.slave());
         status = console::run(host, failing_program);
     }
+    unsetenv("LC_ALL");
     answer.stop();
     const std::string output = pty.finish();
     EXPECT_EQ(status, 1);
     VirtualTerminal vt(25, 80);
     vt.feed(output);
-    // The report started at the cursor on the last row, so the terminal scrolled up for it.
-    EXPECT_EQ(vt.row_text(22).rfind("last row", 0), 0u);
-    EXPECT_EQ(vt.row_text(23).rfind("Illegal function call in move_cursor ", 0), 0u);
-    EXPECT_EQ(vt.row_text(24).rfind("Hit any key to return to system ", 0), 0u);
-    EXPECT_EQ(vt.at(23, 1).background, -1);
-    EXPECT_EQ(vt.cursor_row(), 25);
+    // A line end, the message, a line end, the prompt: the rest of the rule stands.
+    std::string rule;
+    for (int column = 32; column <= 80; ++column)
+        rule += "\xE2\x94\x80";
+    EXPECT_EQ(vt.row_text(8).rfind("Illegal function call in move_cursor ", 0), 0u);
+    EXPECT_EQ(vt.row_text(9), "Hit any key to return to system" + rule);
+    EXPECT_EQ(vt.at(8, 1).background, 4) << "the report is in the current colours (ANSI blue)";
+    EXPECT_EQ(vt.cursor_row(), 10);
     EXPECT_EQ(vt.cursor_column(), 1);
 }
 
