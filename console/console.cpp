@@ -226,7 +226,9 @@ float random_fraction() {
 }
 
 void open_output_file(const std::string& name, int channel) {
-    if (auto error = channels->open(name, channel)) fail(*error, "open_output_file");
+    // While an open waits (a FIFO of that name), the screen shows what the program printed.
+    const auto error = channels->open(name, channel, [] { host().present(model); });
+    if (error) fail(*error, "open_output_file");
 }
 
 void write_number_line(int channel, std::int16_t value) {

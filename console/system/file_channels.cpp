@@ -14,6 +14,25 @@ bool valid(int channel) {
     return channel >= first_channel && channel <= last_channel;
 }
 
+// Opened without truncation: a read-only file must come through unchanged. A FIFO without a
+// reader would keep the open waiting, so it is tried without waiting first and the caller
+// hears of a wait before it starts; a signal cuts the wait short and the open is tried again,
+// unless the signal ends the run.
+int open_for_writing(const std::string& name, const std::function<void()>& about_to_wait) {
+    constexpr int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY;
+    int fd = ::open(name.c_str(), flags | O_NONBLOCK, 0666);
+    if (fd >= 0) {
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        return fd;
+    }
+    if (errno != ENXIO) return -1;
+    if (about_to_wait) about_to_wait();
+    do {
+        fd = ::open(name.c_str(), flags, 0666);
+    } while (fd < 0 && errno == EINTR && pending_termination() == 0);
+    return fd;
+}
+
 } // namespace
 
 FileChannels::~FileChannels() {
@@ -24,17 +43,12 @@ bool FileChannels::is_open(int channel) const {
     return valid(channel) && channels_[channel].fd >= 0;
 }
 
-std::optional<Error> FileChannels::open(const std::string& name, int channel) {
+std::optional<Error> FileChannels::open(const std::string& name, int channel,
+                                        const std::function<void()>& about_to_wait) {
     if (!valid(channel) || channels_[channel].fd >= 0 || name.empty()) {
         return Error::illegal_function_call;
     }
-    // Opened without truncation first: a read-only file must come through unchanged. An open
-    // can block (a FIFO of that name) and is tried again after a signal, unless the signal
-    // ends the run.
-    int fd = -1;
-    do {
-        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
-    } while (fd < 0 && errno == EINTR && pending_termination() == 0);
+    const int fd = open_for_writing(name, about_to_wait);
     if (fd < 0) return from_errno(FileStep::open, errno);
     struct stat status {};
     if (fstat(fd, &status) != 0) {

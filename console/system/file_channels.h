@@ -3,6 +3,7 @@
 #include "console/errors.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,7 +27,9 @@ class FileChannels {
 
     // Creates the file or empties it. An existing file without any write permission counts as
     // read-only for every user, root included, and is left untouched.
-    std::optional<Error> open(const std::string& name, int channel);
+    // `about_to_wait` runs when the open has to wait (a FIFO that nobody reads yet).
+    std::optional<Error> open(const std::string& name, int channel,
+                              const std::function<void()>& about_to_wait = {});
     std::optional<Error> write(int channel, std::string_view bytes);
     // Flushes and closes every channel; all are closed even when one fails, and the first
     // failure is the one reported.
