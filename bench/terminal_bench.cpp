@@ -1,8 +1,11 @@
-// The animation drawn into terminal cells, as the pixel terminal host draws it: 100 frames and
-// 30 presentations make one second of animation. Reports the bytes a terminal receives per
-// second of animation and the share of one core the drawing takes (output discarded).
+// The animation drawn on a terminal, as the pixel terminal host draws it (cells, kitty images or
+// sixels): 100 frames and 30 presentations make one second of animation. Reports the bytes a
+// terminal receives per second of animation and the share of one core the drawing takes (output
+// discarded).
 #include "console/console.h"
+#include "console/hosts/pixel/kitty_image.h"
 #include "console/hosts/pixel/pixel_presenter.h"
+#include "console/hosts/pixel/sixel_image.h"
 #include "console/model/vga_palette.h"
 #include "zarnline/trail.h"
 
@@ -14,21 +17,11 @@ namespace {
 
 constexpr int presents_per_second = 30;
 
-class CellHost : public console::Host {
+// What every drawing host of the benchmark shares: the pacing, and no keys.
+class BenchHost : public console::Host {
   public:
-    CellHost(console::PixelStyle style, console::ColourDepth depth, int columns, int rows)
-        : presenter_(style, depth, console::vga_palette()), columns_(columns), rows_(rows) {}
-
     bool open_graphics() override { return true; }
     void screen_changed(const console::ScreenModel&) override {}
-    void present(const console::ScreenModel& screen) override {
-        const console::PixelPresenter::Previous previous{*rendered_, shown_};
-        console::CellGrid next = presenter_.render(screen.graphics, columns_, rows_,
-                                                   shown_.columns ? &previous : nullptr);
-        bytes_ += console::encode_changes(shown_.columns ? &shown_ : nullptr, next).size();
-        shown_ = std::move(next);
-        *rendered_ = screen.graphics;
-    }
     void pace_frame(const console::ScreenModel& screen, int frames_per_second) override {
         // Presentations spread evenly over the frames, as the pacer spaces them in time.
         const long before = frame_ * presents_per_second / frames_per_second;
@@ -43,6 +36,25 @@ class CellHost : public console::Host {
 
     std::size_t bytes() const { return bytes_; }
 
+  protected:
+    long frame_ = 0;
+    std::size_t bytes_ = 0;
+};
+
+class CellHost : public BenchHost {
+  public:
+    CellHost(console::PixelStyle style, console::ColourDepth depth, int columns, int rows)
+        : presenter_(style, depth, console::vga_palette()), columns_(columns), rows_(rows) {}
+
+    void present(const console::ScreenModel& screen) override {
+        const console::PixelPresenter::Previous previous{*rendered_, shown_};
+        console::CellGrid next = presenter_.render(screen.graphics, columns_, rows_,
+                                                   shown_.columns ? &previous : nullptr);
+        bytes_ += console::encode_changes(shown_.columns ? &shown_ : nullptr, next).size();
+        shown_ = std::move(next);
+        *rendered_ = screen.graphics;
+    }
+
   private:
     console::PixelPresenter presenter_;
     console::CellGrid shown_;
@@ -50,11 +62,52 @@ class CellHost : public console::Host {
         std::make_unique<console::GraphicsScreen>();
     int columns_;
     int rows_;
-    long frame_ = 0;
-    std::size_t bytes_ = 0;
 };
 
-void animation_seconds(benchmark::State& state, const CellHost& host) {
+// Kitty images or sixels, on cells of 8 x 16 pixels.
+class PictureHost : public BenchHost {
+  public:
+    PictureHost(bool kitty, int columns, int rows)
+        : kitty_(kitty), columns_(columns), rows_(rows),
+          layout_(console::sixel_layout(columns, rows, columns * 8, rows * 16)) {}
+
+    void present(const console::ScreenModel& screen) override {
+        // Sixels wait while the host's byte rate says the terminal is still busy.
+        if (!kitty_ && frame_ < free_at_frame_) return;
+        const std::size_t before = bytes_;
+        const console::GraphicsScreen* previous = shown_ ? rendered_.get() : nullptr;
+        if (kitty_) {
+            bytes_ +=
+                previous
+                    ? console::kitty_changes(*previous, screen.graphics, console::vga_palette())
+                          .size()
+                    : console::kitty_whole_picture(screen.graphics, console::vga_palette(),
+                                                   console::kitty_cells(columns_, rows_, 8, 16))
+                          .size();
+        } else {
+            bytes_ +=
+                console::sixel_changes(previous, screen.graphics, console::vga_palette(), layout_)
+                    .size();
+        }
+        *rendered_ = screen.graphics;
+        shown_ = true;
+        free_at_frame_ = frame_ + static_cast<long>((bytes_ - before) / sixel_bytes_per_frame);
+    }
+
+  private:
+    bool kitty_;
+    int columns_;
+    int rows_;
+    console::SixelLayout layout_;
+    bool shown_ = false;
+    long free_at_frame_ = 0;
+    // The host's limit of 1 MB a second, at 100 frames a second.
+    static constexpr std::size_t sixel_bytes_per_frame = 10'000;
+    std::unique_ptr<console::GraphicsScreen> rendered_ =
+        std::make_unique<console::GraphicsScreen>();
+};
+
+void animation_seconds(benchmark::State& state, const BenchHost& host) {
     zarnline::start_up();
     // A full trail first: the steady state is what runs for hours.
     for (int frame = 0; frame < 1000; ++frame) {
@@ -89,6 +142,24 @@ void BM_AnimationSecond(benchmark::State& state) {
     state.SetLabel(std::string(styles[state.range(0)]) +
                    (depth == console::ColourDepth::truecolor ? ", 24-bit" : ", 256 colours"));
 }
+
+void BM_PictureSecond(benchmark::State& state) {
+    const bool kitty = state.range(0) == 1;
+    PictureHost host(kitty, static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+    console::Services fixed_clock;
+    fixed_clock.time_of_day = [] { return 12 * 3600.0; };
+    console::run(
+        host, [&] { animation_seconds(state, host); }, fixed_clock);
+    state.SetLabel(kitty ? "kitty" : "sixel, 8 x 16 cells");
+}
+
+BENCHMARK(BM_PictureSecond)
+    ->ArgNames({"kitty", "columns", "rows"})
+    ->Args({1, 80, 25})
+    ->Args({1, 200, 60})
+    ->Args({0, 80, 25})
+    ->Args({0, 200, 60})
+    ->Unit(benchmark::kMillisecond);
 
 constexpr int braille = static_cast<int>(console::PixelStyle::braille);
 constexpr int half_blocks = static_cast<int>(console::PixelStyle::half_blocks);

@@ -18,7 +18,7 @@ std::string compress(const std::string& raw) {
     std::string out(size, '\0');
     compress2(reinterpret_cast<Bytef*>(out.data()), &size,
               reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()),
-              Z_BEST_COMPRESSION);
+              Z_DEFAULT_COMPRESSION);
     out.resize(size);
     return out;
 }
@@ -54,14 +54,26 @@ std::string rgba_changes(const GraphicsScreen& previous, const GraphicsScreen& n
     return raw;
 }
 
-// The smallest box within `within` holding every changed pixel; none when nothing changed.
-std::optional<Box> changed_bounds(const GraphicsScreen& previous, const GraphicsScreen& next,
-                                  const Box& within) {
+// More changed pixels than this never fit one chunk: such a box is split before anything is
+// compressed, which keeps the work near one compression of each changed pixel.
+constexpr int most_changes_per_edit = 1500;
+
+struct Changes {
+    Box box;
+    int count = 0;
+};
+
+// The smallest box within `within` holding every changed pixel, and how many there are; none
+// when nothing changed.
+std::optional<Changes> changed_bounds(const GraphicsScreen& previous, const GraphicsScreen& next,
+                                      const Box& within) {
+    int count = 0;
     int left = within.x + within.width, right = within.x - 1;
     int top = within.y + within.height, bottom = within.y - 1;
     for (int y = within.y; y < within.y + within.height; ++y) {
         for (int x = within.x; x < within.x + within.width; ++x) {
             if (previous.at(x, y) == next.at(x, y)) continue;
+            ++count;
             left = std::min(left, x);
             right = std::max(right, x);
             top = std::min(top, y);
@@ -69,7 +81,7 @@ std::optional<Box> changed_bounds(const GraphicsScreen& previous, const Graphics
         }
     }
     if (right < left) return std::nullopt;
-    return Box{left, top, right - left + 1, bottom - top + 1};
+    return Changes{{left, top, right - left + 1, bottom - top + 1}, count};
 }
 
 std::string edit_command(const Box& box, const std::string& payload) {
@@ -83,13 +95,16 @@ std::string edit_command(const Box& box, const std::string& payload) {
 // own, split across the longer side.
 void append_edits(std::string& out, const GraphicsScreen& previous, const GraphicsScreen& next,
                   const RgbPalette& palette, const Box& within) {
-    const std::optional<Box> box = changed_bounds(previous, next, within);
-    if (!box) return;
-    const std::string payload =
-        base64_encode(compress(rgba_changes(previous, next, palette, *box)));
-    if (payload.size() <= kitty_chunk_limit || (box->width == 1 && box->height == 1)) {
-        out += edit_command(*box, payload);
-        return;
+    const std::optional<Changes> changes = changed_bounds(previous, next, within);
+    if (!changes) return;
+    const Box* box = &changes->box;
+    if (changes->count <= most_changes_per_edit) {
+        const std::string payload =
+            base64_encode(compress(rgba_changes(previous, next, palette, *box)));
+        if (payload.size() <= kitty_chunk_limit || changes->count == 1) {
+            out += edit_command(*box, payload);
+            return;
+        }
     }
     Box first = *box, second = *box;
     if (box->height >= box->width) {
