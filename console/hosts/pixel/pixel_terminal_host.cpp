@@ -253,6 +253,8 @@ void PixelTerminalHost::report(const ScreenModel&, std::string_view text) {
 void PixelTerminalHost::finish(const ScreenModel&) {
     if (finished_) return;
     finished_ = true;
+    // The answer to the last status request must reach us, not the shell.
+    wait_for_echo();
     // Keys typed or pasted after the one that ended the screen saver were meant for it, not
     // for the shell that gets the terminal back.
     session_.discard_input();
