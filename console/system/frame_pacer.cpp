@@ -1,5 +1,6 @@
 #include "console/system/frame_pacer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 
@@ -32,25 +33,41 @@ void FramePacer::presented() {
     if (next_present_ <= now) next_present_ = now + present_interval_;
 }
 
-void FramePacer::wait_for_frame(int frames_per_second) {
-    const auto now = timing_.now();
+bool FramePacer::next_due(int frames_per_second, Clock::time_point now, Clock::time_point& due) {
     if (frame_index_ < 0 || frames_per_second != rate_) {
         rate_ = frames_per_second;
         start_ = now;
         frame_index_ = 0;
         if (next_present_ == Clock::time_point{}) next_present_ = now;
-        return;
+        return false;
     }
     ++frame_index_;
     const auto period = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(1.0 / frames_per_second));
-    auto due = start_ + frame_index_ * period;
+    due = start_ + frame_index_ * period;
     if (now - due > max_backlog) {
         start_ = now;
         frame_index_ = 0;
         due = now;
     }
-    if (due > now) timing_.sleep_until(due);
+    return true;
+}
+
+void FramePacer::wait_for_frame(int frames_per_second) {
+    const auto now = timing_.now();
+    Clock::time_point due;
+    if (next_due(frames_per_second, now, due) && due > now) timing_.sleep_until(due);
+}
+
+bool FramePacer::next_frame_due(int frames_per_second) {
+    const auto now = timing_.now();
+    if (!next_due(frames_per_second, now, waiting_frame_)) return true;
+    return waiting_frame_ <= now;
+}
+
+void FramePacer::sleep_until_burst() {
+    const auto until = std::max(waiting_frame_, next_present_);
+    if (until > timing_.now()) timing_.sleep_until(until);
 }
 
 } // namespace console

@@ -34,13 +34,25 @@ class FramePacer {
     // frames (after a suspend, say) is dropped rather than run at full speed.
     void wait_for_frame(int frames_per_second);
 
+    // The other way to pace, with one wake-up per presentation: the frames due by then run in a
+    // burst, each still at its own turn of the fixed step. Whether the next frame is due
+    // already and so runs at once; when it is not, the host presents what the burst drew and
+    // calls `sleep_until_burst`.
+    bool next_frame_due(int frames_per_second);
+    // Sleeps until both the frame that was not yet due and the next presentation are.
+    void sleep_until_burst();
+
   private:
     Clock::duration present_interval_;
     PacerTiming timing_;
     Clock::time_point start_{};
     Clock::time_point next_present_{};
+    Clock::time_point waiting_frame_{};
     long long frame_index_ = -1;
     int rate_ = 0;
+
+    // Counts the next frame and gives the time it is due; false for the first frame at a rate.
+    bool next_due(int frames_per_second, Clock::time_point now, Clock::time_point& due);
 };
 
 } // namespace console

@@ -17,12 +17,15 @@ template <int Bytes> void put_pixel(std::uint8_t* at, std::uint32_t value) {
     }
 }
 
-int mix(int a, int b, int share_of_a) {
-    return (a * share_of_a + b * (full_share - share_of_a) + full_share / 2) / full_share;
-}
-
-std::array<int, 3> mix(const std::array<int, 3>& a, const std::array<int, 3>& b, int share_of_a) {
-    return {mix(a[0], b[0], share_of_a), mix(a[1], b[1], share_of_a), mix(a[2], b[2], share_of_a)};
+// The two colours (0x00RRGGBB) mixed by the share of the first, each channel rounded.
+std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t share_of_a) {
+    const std::uint32_t share_of_b = full_share - share_of_a;
+    const std::uint32_t red_blue =
+        (((a & 0xff00ffu) * share_of_a + (b & 0xff00ffu) * share_of_b + 0x800080u) >> 8) &
+        0xff00ffu;
+    const std::uint32_t green =
+        (((a & 0xff00u) * share_of_a + (b & 0xff00u) * share_of_b + 0x8000u) >> 8) & 0xff00u;
+    return red_blue | green;
 }
 
 void snap_to_nearest(AxisScale& axis) {
@@ -65,7 +68,13 @@ void PixelScaler::lay_out(int source_width, int source_height, const Box& pictur
     source_height_ = source_height;
     picture_ = picture;
     format_ = format;
-    palette_ = palette;
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        rgb_[i] = std::uint32_t{palette[i].red} << 16 | std::uint32_t{palette[i].green} << 8 |
+                  palette[i].blue;
+    }
+    packs_as_is_ = format.bytes_per_pixel == 4 && format.red_shift == 16 &&
+                   format.green_shift == 8 && format.blue_shift == 0 && format.red_loss == 0 &&
+                   format.green_loss == 0 && format.blue_loss == 0;
     columns_ = scale_axis(source_width, picture.width);
     rows_ = scale_axis(source_height, picture.height);
     if (indexed) {
@@ -75,16 +84,17 @@ void PixelScaler::lay_out(int source_width, int source_height, const Box& pictur
         return;
     }
     for (std::size_t i = 0; i < palette.size(); ++i)
-        mapped_[i] = pack(palette[i].red, palette[i].green, palette[i].blue);
+        mapped_[i] = pack(rgb_[i]);
 }
 
-std::uint32_t PixelScaler::pack(int red, int green, int blue) const {
-    const auto channel = [](int value, int loss, int shift) {
-        return static_cast<std::uint32_t>(value >> loss) << shift;
+std::uint32_t PixelScaler::pack(std::uint32_t rgb) const {
+    if (packs_as_is_) return rgb | format_.opaque;
+    const auto channel = [](std::uint32_t value, int loss, int shift) {
+        return (value >> loss) << shift;
     };
-    return channel(red, format_.red_loss, format_.red_shift) |
-           channel(green, format_.green_loss, format_.green_shift) |
-           channel(blue, format_.blue_loss, format_.blue_shift) | format_.opaque;
+    return channel((rgb >> 16) & 0xff, format_.red_loss, format_.red_shift) |
+           channel((rgb >> 8) & 0xff, format_.green_loss, format_.green_shift) |
+           channel(rgb & 0xff, format_.blue_loss, format_.blue_shift) | format_.opaque;
 }
 
 Box PixelScaler::window_box(const Area& area) const {
@@ -94,14 +104,11 @@ Box PixelScaler::window_box(const Area& area) const {
             rows_.end[area.bottom] - top};
 }
 
-std::array<int, 3> PixelScaler::column_colour(const std::uint8_t* row, int window_column) const {
+std::uint32_t PixelScaler::column_colour(const std::uint8_t* row, int window_column) const {
     const int x = columns_.source[window_column];
-    const Rgb& a = palette_[row[x]];
-    const std::array<int, 3> colour{a.red, a.green, a.blue};
     const int share = columns_.share[window_column];
-    if (share == full_share) return colour;
-    const Rgb& b = palette_[row[x + 1]];
-    return mix(colour, {b.red, b.green, b.blue}, share);
+    if (share == full_share) return rgb_[row[x]];
+    return mix(rgb_[row[x]], rgb_[row[x + 1]], share);
 }
 
 template <int Bytes>
@@ -115,9 +122,9 @@ void PixelScaler::convert_row(const std::uint8_t* picture, int window_row, const
             put_pixel<Bytes>(line, mapped_[row[columns_.source[c]]]);
             continue;
         }
-        std::array<int, 3> colour = column_colour(row, c);
+        std::uint32_t colour = column_colour(row, c);
         if (share != full_share) colour = mix(colour, column_colour(row + source_width_, c), share);
-        put_pixel<Bytes>(line, pack(colour[0], colour[1], colour[2]));
+        put_pixel<Bytes>(line, pack(colour));
     }
 }
 

@@ -64,16 +64,18 @@ class PixelScaler {
     template <int Bytes>
     void convert_row(const std::uint8_t* picture, int window_row, const Box& box,
                      std::uint8_t* line) const;
-    std::uint32_t pack(int red, int green, int blue) const;
-    // The colour of one window column in picture row `row`, as 8-bit channels.
-    std::array<int, 3> column_colour(const std::uint8_t* row, int window_column) const;
+    // A colour as 0x00RRGGBB in the window's pixel format.
+    std::uint32_t pack(std::uint32_t rgb) const;
+    // The colour (0x00RRGGBB) of one window column in picture row `row`.
+    std::uint32_t column_colour(const std::uint8_t* row, int window_column) const;
 
     int source_width_ = 0, source_height_ = 0;
     Box picture_;
     PixelFormat format_;
     AxisScale columns_, rows_;
-    std::array<std::uint32_t, 256> mapped_{};
-    RgbPalette palette_{};
+    std::array<std::uint32_t, 256> mapped_{}; // palette index -> window pixel
+    std::array<std::uint32_t, 256> rgb_{};    // palette index -> 0x00RRGGBB
+    bool packs_as_is_ = false;                // the window's pixels are 0x??RRGGBB
 };
 
 } // namespace console

@@ -50,6 +50,9 @@ void name_the_program() {
     SDL_SetHint(SDL_HINT_SCREENSAVER_INHIBIT_ACTIVITY_NAME, "zarnline");
     // SDL reads the X window class from the environment alone.
     setenv("SDL_VIDEO_X11_WMCLASS", "zarnline", 0);
+    // Nothing here reads typed text, so the input method needs no compose table: parsing the
+    // locale's took a third of the start-up.
+    setenv("XCOMPOSEFILE", "/dev/null", 1);
 }
 
 } // namespace
@@ -254,11 +257,14 @@ void WindowHost::draw(const std::uint8_t* picture) {
 }
 
 void WindowHost::pace_frame(const ScreenModel& screen, int frames_per_second) {
+    // The frames due since the last wake-up run in a burst; then the display is shown what
+    // they drew, and the process sleeps until the next presentation.
+    if (pacer_.next_frame_due(frames_per_second)) return;
     if (pacer_.presentation_due()) {
         present(screen);
         pacer_.presented();
     }
-    pacer_.wait_for_frame(frames_per_second);
+    pacer_.sleep_until_burst();
 }
 
 std::string WindowHost::poll_key() {

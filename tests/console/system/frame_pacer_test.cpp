@@ -86,4 +86,26 @@ TEST(FramePacer, PresentationsComeAtTheirIntervalWithoutABurstAfterADelay) {
     EXPECT_TRUE(pacer.presentation_due());
 }
 
+// A host that presents at 16 ms and runs frames at 100 a second wakes once a presentation:
+// the frames due by then run at once, and over time exactly one frame runs each 10 ms.
+TEST(FramePacer, BurstsWakeOncePerPresentationAndKeepTheStep) {
+    FakeTime time;
+    FramePacer pacer = time.pacer(milliseconds(16));
+    std::vector<long> frames_at, presented_at;
+    for (int frame = 0; frame < 10; ++frame) {
+        if (!pacer.next_frame_due(100)) {
+            if (pacer.presentation_due()) {
+                presented_at.push_back(time.since_start(time.now));
+                pacer.presented();
+            }
+            pacer.sleep_until_burst();
+        }
+        frames_at.push_back(time.since_start(time.now));
+    }
+    EXPECT_EQ(time.sleeps, (std::vector<long>{16, 32, 48, 64, 80, 96}));
+    EXPECT_EQ(presented_at, (std::vector<long>{0, 16, 32, 48, 64, 80}));
+    // Frame n is due at n * 10 ms and runs at the first wake-up at or after that.
+    EXPECT_EQ(frames_at, (std::vector<long>{0, 16, 32, 32, 48, 64, 64, 80, 80, 96}));
+}
+
 } // namespace
