@@ -165,7 +165,9 @@ std::pair<int, int> TerminalSession::size() const {
 
 void TerminalSession::write_all(std::string_view bytes) {
     while (!bytes.empty() && !gone_) {
-        if (pending_termination() != 0) {
+        // Once a termination cut output short, it stays short: a break's report must not
+        // block on a terminal that stopped reading either.
+        if (releasing_ || pending_termination() != 0) {
             write_briefly(bytes);
             return;
         }

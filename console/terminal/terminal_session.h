@@ -60,7 +60,8 @@ class TerminalSession {
     // Writes all of `bytes`, across partial writes and interrupted calls. Once the terminal is
     // gone (hung up, the reader closed, the disk full), further output is dropped. Once a
     // terminating signal is recorded, output goes only as far as the terminal takes it within
-    // a short time: a terminal that stopped reading must not hold the end of the run.
+    // a short time, and so does all output after it, even once the signal has been acted on:
+    // a terminal that stopped reading must not hold the end of the run.
     void write_all(std::string_view bytes);
     bool gone() const { return gone_; }
     // The errno that ended the output, 0 while none did.

@@ -76,13 +76,16 @@ TEST(TerminalSession, BlockedOutputGivesWayToATermination) {
                 session.write_all(std::string(c.bytes, 'x'));
             }
             EXPECT_EQ(console::pending_termination(), SIGTERM);
+            // A break's report comes after the signal was acted on: it must not block either.
+            console::clear_termination();
+            session.write_all(std::string(c.bytes, 'y'));
             session.restore();
             received = pty.drain();
         }
         console::restore_signal_dispositions();
         EXPECT_TRUE(pty.modes_restored());
         if (c.held) {
-            EXPECT_EQ(received, "<on>xxxxx<off>");
+            EXPECT_EQ(received, "<on>xxxxxyyyyy<off>");
         }
     }
 }
