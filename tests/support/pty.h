@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -46,6 +48,9 @@ class Pty {
             return;
         }
         reader_ = std::thread([this] { read_all(); });
+        // A test may fork next: no thread of ours may hold a lock (the allocator's, under the
+        // sanitizers) while it does, so the reader is let settle into its loop first.
+        if (!eventually([&] { return reading_.load(); })) ADD_FAILURE() << "no reader";
     }
     ~Pty() {
         stop_reading();
@@ -130,6 +135,7 @@ class Pty {
   private:
     void read_all() {
         char bytes[4096];
+        reading_ = true;
         while (!stop_) {
             pollfd ready{master_, POLLIN, 0};
             if (::poll(&ready, 1, 10) < 1) continue;
@@ -164,6 +170,7 @@ class Pty {
     int slave_ = -1;
     std::thread reader_;
     std::atomic<bool> stop_{false};
+    std::atomic<bool> reading_{false};
     std::atomic<bool> reader_done_{false};
     std::mutex mutex_;
     std::condition_variable arrived_;
@@ -171,6 +178,17 @@ class Pty {
     int markers_ = 0;
     int markers_seen_ = 0;
 };
+
+// Waits for a child's next change of state (with `options` as waitpid takes them) for at
+// most `limit`; false when none came, and the child is then killed so nothing waits on it.
+inline bool wait_child(pid_t child, int& status, int options,
+                       std::chrono::milliseconds limit = 5s) {
+    if (eventually([&] { return waitpid(child, &status, options | WNOHANG) == child; }, limit))
+        return true;
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    return false;
+}
 
 // Answers a prompt on `pty` with `key` while it lives. Keys typed before a prompt may be
 // dropped, so the key is typed again and again once the prompt shows; a prompt that does not

@@ -12,7 +12,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <memory>
-#include <sys/wait.h>
 #include <thread>
 
 namespace {
@@ -183,12 +182,6 @@ TEST_F(TerminalHost, AFailureIsReportedOnTheMainScreenAndWaitsForAKey) {
     EXPECT_TRUE(same_modes(pty->modes(), before));
 }
 
-// Waits for a child's next change of state, for at most `limit`; false when none came.
-bool wait_child(pid_t child, int& status, int options) {
-    return test_support::eventually(
-        [&] { return waitpid(child, &status, options | WNOHANG) == child; });
-}
-
 TEST_F(TerminalHost, CtrlZGivesTheTerminalBackAndReappliesAndRedrawsOnContinuing) {
     const termios before = pty->modes();
     model->graphics.at(160, 100) = 15;
@@ -209,10 +202,8 @@ TEST_F(TerminalHost, CtrlZGivesTheTerminalBackAndReappliesAndRedrawsOnContinuing
     ASSERT_TRUE(pty->wait_for("\x1b[?2026l")) << "the first picture";
     pty->type("\x1a");
     int status = 0;
-    ASSERT_TRUE(wait_child(child, status, WUNTRACED));
+    ASSERT_TRUE(test_support::wait_child(child, status, WUNTRACED));
     if (!WIFSTOPPED(status)) {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
         GTEST_SKIP() << "the test's process group cannot be stopped here";
     }
     EXPECT_TRUE(same_modes(pty->modes(), before)) << "the user's modes while stopped";
@@ -232,7 +223,7 @@ TEST_F(TerminalHost, CtrlZGivesTheTerminalBackAndReappliesAndRedrawsOnContinuing
               "");
 
     pty->type("q");
-    ASSERT_TRUE(wait_child(child, status, 0));
+    ASSERT_TRUE(test_support::wait_child(child, status, 0));
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(same_modes(pty->modes(), before));

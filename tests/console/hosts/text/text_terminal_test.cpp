@@ -425,7 +425,7 @@ TEST(TextTerminalHost, CtrlZGivesTheTerminalBackAndRedrawsOnContinuing) {
         _exit(console::run(host, suspending_program));
     }
     int wait_status = 0;
-    waitpid(child, &wait_status, WUNTRACED);
+    ASSERT_TRUE(test_support::wait_child(child, wait_status, WUNTRACED));
     if (!WIFSTOPPED(wait_status)) {
         GTEST_SKIP() << "the test's process group cannot be stopped here";
     }
@@ -434,7 +434,7 @@ TEST(TextTerminalHost, CtrlZGivesTheTerminalBackAndRedrawsOnContinuing) {
     EXPECT_NE(stopped.c_lflag & ECHO, 0u) << "echo is back while stopped";
     const std::size_t before_continue = pty.received();
     kill(child, SIGCONT);
-    waitpid(child, &wait_status, 0);
+    ASSERT_TRUE(test_support::wait_child(child, wait_status, 0));
     ASSERT_TRUE(WIFEXITED(wait_status));
     EXPECT_EQ(WEXITSTATUS(wait_status), 0);
     const std::string output = pty.finish();
@@ -471,7 +471,7 @@ TEST(TerminalSession, UndoesInReverseAndReappliesAfterAStop) {
         _exit((now.c_lflag & ECHO) == 0 ? 0 : 3);
     }
     int wait_status = 0;
-    waitpid(child, &wait_status, WUNTRACED);
+    ASSERT_TRUE(test_support::wait_child(child, wait_status, WUNTRACED));
     if (!WIFSTOPPED(wait_status)) {
         GTEST_SKIP() << "the test's process group cannot be stopped here";
     }
@@ -479,7 +479,7 @@ TEST(TerminalSession, UndoesInReverseAndReappliesAfterAStop) {
     tcgetattr(pty.slave(), &stopped);
     EXPECT_NE(stopped.c_lflag & ECHO, 0u) << "modes are the user's while stopped";
     kill(child, SIGCONT);
-    waitpid(child, &wait_status, 0);
+    ASSERT_TRUE(test_support::wait_child(child, wait_status, 0));
     ASSERT_TRUE(WIFEXITED(wait_status));
     EXPECT_EQ(WEXITSTATUS(wait_status), 0) << "modes applied again after continuing";
     termios after{};
