@@ -41,9 +41,12 @@ extern "C" void record(int signal_number) {
 
 extern "C" void crash(int signal_number) {
     run_emergency_restore();
-    // Default action from now on; the signal, blocked while this handler runs, is delivered
-    // as it returns (or the faulting instruction raises it again) and ends the process.
-    std::signal(signal_number, SIG_DFL);
+    // What the signal did before from now on (a sanitizer's report, or the default action);
+    // the signal, blocked while this handler runs, is delivered as it returns, or the faulting
+    // instruction raises it again.
+    struct sigaction before = previous[signal_number];
+    if (before.sa_handler == SIG_IGN) before.sa_handler = SIG_DFL;
+    sigaction(signal_number, &before, nullptr);
     std::raise(signal_number);
 }
 

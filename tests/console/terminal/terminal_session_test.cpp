@@ -99,6 +99,9 @@ TEST(TerminalSession, ACrashRestoresTheTerminalAndDiesOfTheSignal) {
         if (child == 0) {
             const rlimit no_core{0, 0};
             setrlimit(RLIMIT_CORE, &no_core);
+            // What the signal did before runs after the restore: here, the default action (a
+            // sanitizer's handler would report and exit instead).
+            std::signal(signal_number, SIG_DFL);
             console::install_signal_recorders();
             console::TerminalSession session(pty.slave, pty.slave);
             session.change_modes(echo_off);
