@@ -80,15 +80,17 @@ stop() {
 
 # pairDeal, held at the open of a FIFO named pairDeal.dat until a reader comes.
 start_at_fifo() {
-    start "$1" "$pairdeal"
+    mkdir -p "$work/$1"
     mkfifo "$work/$1/pairDeal.dat"
+    start "$1" "$pairdeal"
     wait_for "$1" 'pairDeal 93.0722' || fail "$1" "no title screen"
 }
 
 # Ctrl+\ at the prompt after a read-only layout file; the rule on row 9 stands past the prompt.
-start quit_at_prompt "$pairdeal"
+mkdir -p "$work/quit_at_prompt"
 printf 'old\r\n' >"$work/quit_at_prompt/pairDeal.dat"
 chmod 0444 "$work/quit_at_prompt/pairDeal.dat"
+start quit_at_prompt "$pairdeal"
 wait_for quit_at_prompt 'Hit any key' || fail quit_at_prompt "no prompt"
 row9=$(screen quit_at_prompt | sed -n 9p)
 expected="Hit any key to return to system$(printf "%49s" "" | sed "s/ /$rule/g")"
@@ -115,7 +117,8 @@ for ending in quit term; do
     keys $name C-s
     cat "$work/$name/pairDeal.dat" >"$work/$name/layout" &
     reader=$!
-    # Held: after the open nothing is listed, and the layout file is not closed.
+    # Held: after the open nothing is listed, and the layout file is not closed. Being held is
+    # a thing that does not happen, so it is seen over a while, not awaited.
     sleep 0.5
     kill -0 $reader 2>/dev/null || fail $name "not held by Ctrl+S"
     screen $name | sed -n 7p | grep -q '[0-9]' && fail $name "values listed while held"
