@@ -108,10 +108,9 @@ std::uint8_t nearest_xterm_colour(Rgb colour) {
     return static_cast<std::uint8_t>(cube_index);
 }
 
-PictureArea fit_picture(int columns, int rows) {
+Box fit_picture(int columns, int rows) {
     // Width : height of the picture, in cell units: 4/3 of the look over 1/2 of a cell's shape.
-    const Box box = fit_centred(columns, rows, 8, 3);
-    return {box.x, box.y, box.width, box.height};
+    return fit_centred(columns, rows, 8, 3);
 }
 
 PixelPresenter::PixelPresenter(PixelStyle style, ColourDepth depth, const RgbPalette& palette)
@@ -250,15 +249,15 @@ class ChangedBlocks {
 // area's cells and, inside each cell, over the style's dots.
 struct Canvas {
     const GraphicsScreen& source;
-    PictureArea area;
+    Box area;
     int across, down; // dots of the whole picture
     const TerminalColour* colours;
     const TerminalColour* backgrounds; // fewer where the terminal has fewer for backgrounds
 };
 
 void braille_cell(Cell& cell, const Canvas& canvas, int column, int row) {
-    const auto [x0, x1] = span(column, canvas.area.columns, graphics_width);
-    const auto [y0, y1] = span(row, canvas.area.rows, graphics_height);
+    const auto [x0, x1] = span(column, canvas.area.width, graphics_width);
+    const auto [y0, y1] = span(row, canvas.area.height, graphics_height);
     const std::uint8_t colour = main_colour(canvas.source, x0, x1, y0, y1);
     if (colour == 0) return;
     std::uint8_t dots = 0;
@@ -274,7 +273,7 @@ void braille_cell(Cell& cell, const Canvas& canvas, int column, int row) {
 }
 
 void half_block_cell(Cell& cell, const Canvas& canvas, int column, int row) {
-    const auto [x0, x1] = span(column, canvas.area.columns, graphics_width);
+    const auto [x0, x1] = span(column, canvas.area.width, graphics_width);
     const auto [t0, t1] = span(row * 2, canvas.down, graphics_height);
     const auto [b0, b1] = span(row * 2 + 1, canvas.down, graphics_height);
     const std::uint8_t top = main_colour(canvas.source, x0, x1, t0, t1);
@@ -298,24 +297,24 @@ void half_block_cell(Cell& cell, const Canvas& canvas, int column, int row) {
 }
 
 void solid_cell(Cell& cell, const Canvas& canvas, int column, int row) {
-    const auto [x0, x1] = span(column, canvas.area.columns, graphics_width);
-    const auto [y0, y1] = span(row, canvas.area.rows, graphics_height);
+    const auto [x0, x1] = span(column, canvas.area.width, graphics_width);
+    const auto [y0, y1] = span(row, canvas.area.height, graphics_height);
     cell.background = canvas.backgrounds[main_colour(canvas.source, x0, x1, y0, y1)];
 }
 
 // Each run of text as characters side by side, centred where it stood.
-void place_text(CellGrid& grid, const PictureArea& area, const std::vector<TextRun>& runs,
-                PixelStyle style, const TerminalColour* colours) {
+void place_text(CellGrid& grid, const Box& area, const std::vector<TextRun>& runs, PixelStyle style,
+                const TerminalColour* colours) {
     for (const TextRun& run : runs) {
         const int length = run.last - run.first + 1;
-        if (length > area.columns) continue;
+        if (length > area.width) continue;
         const int centre_x = (run.first + run.last + 1) * glyph_size / 2;
-        const int centre = centre_x * area.columns / graphics_width;
-        const int start = std::clamp(centre - length / 2, 0, area.columns - length);
-        const int row = ((run.row * glyph_size + glyph_size / 2) * area.rows) / graphics_height;
+        const int centre = centre_x * area.width / graphics_width;
+        const int start = std::clamp(centre - length / 2, 0, area.width - length);
+        const int row = ((run.row * glyph_size + glyph_size / 2) * area.height) / graphics_height;
         for (int i = 0; i < length; ++i) {
             const TextCellRead& read = run.cells[static_cast<std::size_t>(run.first + i)];
-            Cell& cell = grid.at(area.column + start + i, area.row + row);
+            Cell& cell = grid.at(area.x + start + i, area.y + row);
             cell.background = colours[0];
             if (read.code == ' ') {
                 cell.character = U' ';
@@ -338,11 +337,11 @@ CellGrid PixelPresenter::render(const GraphicsScreen& screen, int columns, int r
     CellGrid grid(columns, rows);
     for (Cell& cell : grid.cells)
         cell.background = cell.foreground = colours_[0];
-    const PictureArea area = fit_picture(columns, rows);
-    const int across = style_ == PixelStyle::braille ? 2 * area.columns : area.columns;
-    const int down = style_ == PixelStyle::braille       ? 4 * area.rows
-                     : style_ == PixelStyle::half_blocks ? 2 * area.rows
-                                                         : area.rows;
+    const Box area = fit_picture(columns, rows);
+    const int across = style_ == PixelStyle::braille ? 2 * area.width : area.width;
+    const int down = style_ == PixelStyle::braille       ? 4 * area.height
+                     : style_ == PixelStyle::half_blocks ? 2 * area.height
+                                                         : area.height;
 
     // Where fewer dots than pixels stand for the screen, glyphs blur into noise: such text rows
     // are read back from the pixels and shown as characters instead.
@@ -368,13 +367,13 @@ CellGrid PixelPresenter::render(const GraphicsScreen& screen, int columns, int r
     const auto draw_cell = style_ == PixelStyle::braille       ? braille_cell
                            : style_ == PixelStyle::half_blocks ? half_block_cell
                                                                : solid_cell;
-    for (int row = 0; row < area.rows; ++row) {
-        for (int column = 0; column < area.columns; ++column) {
-            Cell& cell = grid.at(area.column + column, area.row + row);
-            const auto [x0, x1] = span(column, area.columns, graphics_width);
-            const auto [y0, y1] = span(row, area.rows, graphics_height);
+    for (int row = 0; row < area.height; ++row) {
+        for (int column = 0; column < area.width; ++column) {
+            Cell& cell = grid.at(area.x + column, area.y + row);
+            const auto [x0, x1] = span(column, area.width, graphics_width);
+            const auto [y0, y1] = span(row, area.height, graphics_height);
             if (changed && !changed->any(x0, x1, y0, y1)) {
-                cell = previous->cells.at(area.column + column, area.row + row);
+                cell = previous->cells.at(area.x + column, area.y + row);
             } else {
                 draw_cell(cell, canvas, column, row);
             }

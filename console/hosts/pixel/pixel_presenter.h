@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/model/letterbox.h"
 #include "console/model/screen_model.h"
 #include "console/model/vga_palette.h"
 #include "console/terminal/capabilities.h"
@@ -52,18 +53,10 @@ struct CellGrid {
     }
 };
 
-// Where the picture stands on the terminal, in cells.
-struct PictureArea {
-    int column = 0;
-    int row = 0;
-    int columns = 0;
-    int rows = 0;
-    friend bool operator==(const PictureArea&, const PictureArea&) = default;
-};
-
-// The largest area that keeps the screen's 4:3 look (a model pixel is 1.2 times as tall as it
-// is wide, a terminal cell about twice as tall as wide), centred.
-PictureArea fit_picture(int columns, int rows);
+// Where the picture stands on the terminal, in cells: the largest area that keeps the screen's
+// 4:3 look (a model pixel is 1.2 times as tall as it is wide, a terminal cell about twice as
+// tall as wide), centred.
+Box fit_picture(int columns, int rows);
 
 // Smaller than this the picture says nothing and a short notice stands instead.
 constexpr int min_columns = 40;

@@ -59,7 +59,7 @@ std::string row_text(const CellGrid& grid, int row) {
 
 struct Fit {
     int columns, rows;
-    PictureArea area;
+    Box area;
 };
 
 class FitTable : public testing::TestWithParam<Fit> {};
@@ -335,9 +335,9 @@ TEST(BasicColourPresenter, KeepsBackgroundsToTheEightDarkOnes) {
         for (int x = 0; x < 320; ++x)
             white_below->at(x, y) = 15;
     const CellGrid half = presenter.render(*white_below, 80, 25);
-    const PictureArea area = fit_picture(80, 25);
-    const Cell& middle = half.at(area.column + area.columns / 2, area.row + area.rows / 2);
-    const Cell& below = half.at(area.column + area.columns / 2, area.row + area.rows - 1);
+    const Box area = fit_picture(80, 25);
+    const Cell& middle = half.at(area.x + area.width / 2, area.y + area.height / 2);
+    const Cell& below = half.at(area.x + area.width / 2, area.y + area.height - 1);
     EXPECT_TRUE(middle.character == U'\u2584' || below.character == U'\u2584');
     EXPECT_EQ(below.foreground, basic_colour(15));
 }
