@@ -25,7 +25,7 @@ until xdpyinfo >/dev/null 2>&1; do
 done
 
 # cpu PID: CPU nanoseconds of all its threads so far.
-cpu() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { print sum + 0 }'; }
+cpu() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { printf "%.0f\n", sum }'; }
 # switches PID: context switches of all its threads so far.
 switches() {
     cat /proc/"$1"/task/*/status 2>/dev/null |

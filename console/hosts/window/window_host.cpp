@@ -2,6 +2,7 @@
 
 #include "console/hosts/window/foreign_window.h"
 #include "console/hosts/window/key_of_event.h"
+#include "console/hosts/window/x11_canvas.h"
 #include "console/model/glyph_painting.h"
 #include "console/model/letterbox.h"
 #include "console/model/vga_palette.h"
@@ -89,6 +90,7 @@ std::unique_ptr<WindowHost> WindowHost::connect() {
 }
 
 WindowHost::~WindowHost() {
+    canvas_.reset();
     if (window_) SDL_DestroyWindow(window_);
     if (sdl_started_) SDL_Quit();
 }
@@ -126,6 +128,7 @@ bool WindowHost::open_graphics() {
         std::chrono::duration<double>(1.0 / refresh));
     pacer_.set_present_interval(present_interval_);
     redraw_needed_ = true;
+    canvas_ = X11Canvas::attach(window_);
     if (!bind_surface()) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
@@ -165,7 +168,26 @@ void WindowHost::take_mouse_event(const SDL_Event& event) {
     redraw_needed_ = true;
 }
 
+bool WindowHost::bind_canvas() {
+    int width = 0, height = 0;
+    SDL_GetWindowSizeInPixels(window_, &width, &height);
+    bool renewed = false;
+    if (!canvas_->fit(width, height, renewed)) {
+        // SDL's own surface still works where shared memory does not.
+        canvas_.reset();
+        return bind_surface();
+    }
+    if (renewed) {
+        surface_w_ = width;
+        surface_h_ = height;
+        lay_out();
+        redraw_needed_ = true;
+    }
+    return true;
+}
+
 bool WindowHost::bind_surface() {
+    if (canvas_) return bind_canvas();
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return false;
     if (surface != surface_ || surface->w != surface_w_ || surface->h != surface_h_) {
@@ -183,7 +205,9 @@ void WindowHost::lay_out() {
     picture_ = fit_centred(surface_w_, surface_h_, 4, 3);
     if (source_w_ == 0) return;
     const RgbPalette& palette = vga_palette();
-    if (surface_->format->palette) {
+    if (canvas_) {
+        scaler_.lay_out(source_w_, source_h_, picture_, canvas_->format(), palette);
+    } else if (surface_->format->palette) {
         std::array<std::uint32_t, 256> indexed{};
         for (std::size_t i = 0; i < palette.size(); ++i) {
             indexed[i] =
@@ -233,24 +257,45 @@ void WindowHost::present(const ScreenModel& screen) {
 void WindowHost::draw(const std::uint8_t* picture) {
     const bool whole = redraw_needed_;
     if (whole) damage_.resize(source_w_, source_h_);
-    if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
-    if (whole) SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
+    std::uint8_t* pixels = nullptr;
+    int pitch = 0;
+    if (canvas_) {
+        canvas_->make_writable();
+        pixels = canvas_->pixels();
+        pitch = canvas_->pitch();
+        // Black is 0 in every true-colour format.
+        if (whole) std::memset(pixels, 0, static_cast<std::size_t>(pitch) * canvas_->height());
+    } else {
+        if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
+        if (whole) SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
+        pixels = static_cast<std::uint8_t*>(surface_->pixels);
+        pitch = surface_->pitch;
+    }
     damage_.take(picture);
-    auto* pixels = static_cast<std::uint8_t*>(surface_->pixels);
     for (const Area& run : damage_.runs())
-        scaler_.convert(picture, run, pixels, surface_->pitch);
-    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+        scaler_.convert(picture, run, pixels, pitch);
+    if (!canvas_ && SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
     redraw_needed_ = false;
+    boxes_.clear();
     if (whole) {
-        SDL_UpdateWindowSurface(window_);
+        boxes_.push_back({0, 0, surface_w_, surface_h_});
+    } else {
+        for (const Area& area : damage_.areas()) {
+            const Box box = scaler_.window_box(area);
+            if (box.width > 0 && box.height > 0) boxes_.push_back(box);
+        }
+    }
+    show(boxes_);
+}
+
+void WindowHost::show(const std::vector<Box>& boxes) {
+    if (canvas_) {
+        canvas_->show(boxes);
         return;
     }
     rects_.clear();
-    for (const Area& area : damage_.areas()) {
-        const Box box = scaler_.window_box(area);
-        if (box.width > 0 && box.height > 0)
-            rects_.push_back({box.x, box.y, box.width, box.height});
-    }
+    for (const Box& box : boxes)
+        rects_.push_back({box.x, box.y, box.width, box.height});
     if (!rects_.empty()) {
         SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
     }
@@ -275,6 +320,7 @@ std::string WindowHost::poll_key() {
     // refreshes would find nothing new to show a key's effect on.
     const auto now = FramePacer::Clock::now();
     if (now - last_pump_ >= present_interval_) {
+        if (canvas_) canvas_->take_completion();
         SDL_PumpEvents();
         last_pump_ = now;
     }
@@ -307,6 +353,7 @@ void WindowHost::report(const ScreenModel&, std::string_view text) {
 }
 
 void WindowHost::finish(const ScreenModel&) {
+    canvas_.reset();
     if (window_) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;

@@ -18,6 +18,8 @@ union SDL_Event;
 
 namespace console {
 
+class X11Canvas;
+
 // A desktop window (SDL2) for the graphics screen, letterboxed at the 4:3 of a VGA monitor.
 // Only what changed since the last presentation is converted and sent to the display. This
 // is the SDL side alone: what changed, where it goes and its pixels are worked out beside it.
@@ -63,6 +65,8 @@ class WindowHost : public Host {
     void take_mouse_event(const SDL_Event& event);
     SDL_Window* create_window();
     bool bind_surface();
+    bool bind_canvas();
+    void show(const std::vector<Box>& boxes);
     void lay_out();
     // The picture the window shows for the model: graphics pixels, or the text screen drawn
     // in its glyphs.
@@ -85,6 +89,8 @@ class WindowHost : public Host {
     std::vector<std::uint8_t> text_picture_; // the text screen as pixels, when in text mode
     DamageTracker damage_;
     PixelScaler scaler_;
+    std::unique_ptr<X11Canvas> canvas_; // on X11: the window's pixels, shared with the server
+    std::vector<Box> boxes_;
     std::vector<SDL_Rect> rects_;
 };
 

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "console/hosts/window/pixel_scaler.h"
+#include "console/model/letterbox.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct SDL_Window;
+
+namespace console {
+
+// The window's pixels in memory shared with the X server, shown with one request per area and
+// no wait for the server: SDL's own window surface waits for a reply at every update, a second
+// wake-up each presentation. Before the pixels are written again, the server's note that it
+// has read them is looked for, and only when it has not come is the server waited for.
+class X11Canvas {
+  public:
+    // A canvas for an SDL window on X11 with the shared-memory extension, or nullptr.
+    static std::unique_ptr<X11Canvas> attach(SDL_Window* window);
+    ~X11Canvas();
+    X11Canvas(const X11Canvas&) = delete;
+    X11Canvas& operator=(const X11Canvas&) = delete;
+
+    // Pixels for a window of this size, all black when new; false when none can be had.
+    bool fit(int width, int height, bool& renewed);
+    // Waits, if it must, until the server has read what it was last shown.
+    void make_writable();
+    std::uint8_t* pixels() const;
+    int pitch() const;
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const PixelFormat& format() const { return format_; }
+    // Sends these parts of the pixels to the window; does not wait.
+    void show(const std::vector<Box>& boxes);
+    // Takes the server's note that it has read the pixels, if it came; call before SDL reads
+    // the display's events, which would drop it.
+    void take_completion();
+
+  private:
+    struct Parts;
+    explicit X11Canvas(std::unique_ptr<Parts> parts);
+    void release();
+
+    std::unique_ptr<Parts> parts_;
+    int width_ = 0, height_ = 0;
+    PixelFormat format_;
+    bool reading_ = false; // the server may still be reading the pixels
+};
+
+} // namespace console
