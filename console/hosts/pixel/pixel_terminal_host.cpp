@@ -25,6 +25,28 @@ constexpr auto echo_timeout = std::chrono::milliseconds(500);
 constexpr std::string_view status_request = "\x1b[5n";
 constexpr std::string_view status_answer = "\x1b[0n";
 
+// A status answer slower than this means a slow link (some 1,000 bytes in flight at 115,200
+// bit/s): drawings are then kept to this many changed cells, at most about a kilobyte.
+constexpr auto slow_answer = std::chrono::milliseconds(90);
+constexpr int slow_link_cells = 40;
+
+// Keeps `next` to at most `most` cells that differ from `shown`, in reading order, the others
+// put back as shown; whether any were.
+bool keep_to(const CellGrid& shown, CellGrid& next, int most) {
+    if (shown.columns != next.columns || shown.rows != next.rows) return false;
+    bool cut = false;
+    for (std::size_t i = 0; i < next.cells.size(); ++i) {
+        if (next.cells[i] == shown.cells[i]) continue;
+        if (most > 0) {
+            --most;
+        } else {
+            next.cells[i] = shown.cells[i];
+            cut = true;
+        }
+    }
+    return cut;
+}
+
 // The cell's shape where the window's pixels are not known: twice as tall as wide.
 Box kitty_area(int columns, int rows, int pixel_width, int pixel_height) {
     if (pixel_width <= 0 || pixel_height <= 0) return kitty_cells(columns, rows, 1, 2);
@@ -118,7 +140,8 @@ void PixelTerminalHost::draw(const ScreenModel& screen) {
     if (answers_.complete && !lost_) {
         write(status_request);
         awaiting_echo_ = true;
-        echo_deadline_ = std::chrono::steady_clock::now() + echo_timeout;
+        echo_sent_ = std::chrono::steady_clock::now();
+        echo_deadline_ = echo_sent_ + echo_timeout;
     }
 }
 
@@ -153,7 +176,10 @@ bool PixelTerminalHost::output_ready() const {
 void PixelTerminalHost::take_replies() {
     while (decoder_.has_reply()) {
         const std::string reply = decoder_.take_reply();
-        if (reply == status_answer) awaiting_echo_ = false;
+        if (reply == status_answer && awaiting_echo_) {
+            awaiting_echo_ = false;
+            slow_link_ = std::chrono::steady_clock::now() - echo_sent_ > slow_answer;
+        }
         take_reply(answers_, reply);
     }
 }
@@ -170,11 +196,15 @@ void PixelTerminalHost::draw_cells(const ScreenModel& screen) {
     const PixelPresenter::Previous previous{*rendered_, shown_};
     CellGrid next =
         presenter_.render(screen.graphics, columns_, rows_, rendered_valid_ ? &previous : nullptr);
+    // On a slow link a drawing is cut short, the rest left for later ones, so that what is on
+    // its way never keeps a key waiting long. Cells left as they were are not what the screen
+    // shows, so the next drawing renders every cell afresh.
+    const bool whole = !slow_link_ || !shown_valid_ || !keep_to(shown_, next, slow_link_cells);
     write(encode_changes(shown_valid_ ? &shown_ : nullptr, next));
     shown_ = std::move(next);
     shown_valid_ = true;
     *rendered_ = screen.graphics;
-    rendered_valid_ = true;
+    rendered_valid_ = whole;
 }
 
 void PixelTerminalHost::suspend() {

@@ -88,7 +88,9 @@ class PixelTerminalHost : public Host {
     // A status request follows every drawing on a terminal that answers: until its answer
     // comes, the terminal is still busy with the drawing, and the next one waits.
     bool awaiting_echo_ = false;
+    std::chrono::steady_clock::time_point echo_sent_{};
     std::chrono::steady_clock::time_point echo_deadline_{};
+    bool slow_link_ = false; // the last answer was slow in coming
 };
 
 } // namespace console
