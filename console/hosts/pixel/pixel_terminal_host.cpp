@@ -26,9 +26,9 @@ constexpr std::string_view status_request = "\x1b[5n";
 constexpr std::string_view status_answer = "\x1b[0n";
 
 // A status answer slower than this means a slow link (some 1,000 bytes in flight at 115,200
-// bit/s): drawings are then kept to this many changed cells, at most about a kilobyte.
+// bit/s): drawings are then kept to this many changed cells, some 600 bytes at most.
 constexpr auto slow_answer = std::chrono::milliseconds(90);
-constexpr int slow_link_cells = 40;
+constexpr int slow_link_cells = 24;
 
 // Keeps `next` to at most `most` cells that differ from `shown`, in reading order, the others
 // put back as shown; whether any were.
