@@ -6,6 +6,7 @@
 #include "console/system/signals.h"
 #include "console/terminal/ask_terminal.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <poll.h>
@@ -25,10 +26,10 @@ constexpr auto echo_timeout = std::chrono::milliseconds(500);
 constexpr std::string_view status_request = "\x1b[5n";
 constexpr std::string_view status_answer = "\x1b[0n";
 
-// A status answer slower than this means a slow link (some 1,000 bytes in flight at 115,200
-// bit/s): drawings are then kept to this many changed cells, some 600 bytes at most.
-constexpr auto slow_answer = std::chrono::milliseconds(90);
-constexpr int slow_link_cells = 24;
+// A drawing should be on its way no longer than this, so that a key never waits long for the
+// terminal to take what was sent before the end; a changed cell costs some 25 bytes at most.
+constexpr double drawing_seconds = 0.05;
+constexpr double bytes_per_cell = 25;
 
 // Keeps `next` to at most `most` cells that differ from `shown`, in reading order, the others
 // put back as shown; whether any were.
@@ -117,6 +118,7 @@ void PixelTerminalHost::read_size() {
 void PixelTerminalHost::write(std::string_view bytes) {
     if (bytes.empty()) return;
     session_.write_all(bytes);
+    bytes_since_echo_ += bytes.size();
     if (session_.gone()) terminal_lost();
 }
 
@@ -139,6 +141,8 @@ void PixelTerminalHost::draw(const ScreenModel& screen) {
     }
     if (answers_.complete && !lost_) {
         write(status_request);
+        echo_bytes_ = bytes_since_echo_;
+        bytes_since_echo_ = 0;
         awaiting_echo_ = true;
         echo_sent_ = std::chrono::steady_clock::now();
         echo_deadline_ = echo_sent_ + echo_timeout;
@@ -178,7 +182,12 @@ void PixelTerminalHost::take_replies() {
         const std::string reply = decoder_.take_reply();
         if (reply == status_answer && awaiting_echo_) {
             awaiting_echo_ = false;
-            slow_link_ = std::chrono::steady_clock::now() - echo_sent_ > slow_answer;
+            // The link's rate, from the bytes the answer waited for: up at once, down slowly,
+            // since a small drawing answered late says more about latency than about rate.
+            const std::chrono::duration<double> waited =
+                std::chrono::steady_clock::now() - echo_sent_;
+            const double rate = static_cast<double>(echo_bytes_) / std::max(waited.count(), 1e-4);
+            link_rate_ = std::max(link_rate_ * 0.9, rate);
         }
         take_reply(answers_, reply);
     }
@@ -199,7 +208,9 @@ void PixelTerminalHost::draw_cells(const ScreenModel& screen) {
     // On a slow link a drawing is cut short, the rest left for later ones, so that what is on
     // its way never keeps a key waiting long. Cells left as they were are not what the screen
     // shows, so the next drawing renders every cell afresh.
-    const bool whole = !slow_link_ || !shown_valid_ || !keep_to(shown_, next, slow_link_cells);
+    const int most = static_cast<int>(link_rate_ * drawing_seconds / bytes_per_cell);
+    const bool whole =
+        link_rate_ <= 0 || !shown_valid_ || !keep_to(shown_, next, std::max(most, 8));
     write(encode_changes(shown_valid_ ? &shown_ : nullptr, next));
     shown_ = std::move(next);
     shown_valid_ = true;

@@ -90,7 +90,9 @@ class PixelTerminalHost : public Host {
     bool awaiting_echo_ = false;
     std::chrono::steady_clock::time_point echo_sent_{};
     std::chrono::steady_clock::time_point echo_deadline_{};
-    bool slow_link_ = false; // the last answer was slow in coming
+    std::size_t bytes_since_echo_ = 0;
+    std::size_t echo_bytes_ = 0; // what the awaited answer comes after
+    double link_rate_ = 0;       // bytes a second the terminal takes; 0 until an answer tells
 };
 
 } // namespace console
