@@ -1,8 +1,8 @@
 #!/bin/sh
 # pairDeal as a user runs it: in a real terminal (tmux) the screen must end on the board that
 # the layout file's deal describes, with the terminal's modes as they were and status 0; in a
-# smaller terminal the part that fits; without UTF-8 the blocks as '#'; with output to a file
-# the board as plain text. A read-only layout file gives the report, a key ends it, status 1.
+# smaller terminal the part that fits; without UTF-8 the blocks as coloured blanks; with output
+# to a file the board as plain text. A read-only layout file gives the report, a key ends it, status 1.
 # Usage: pairdeal_tmux.sh PATH_TO_PAIRDEAL. Exit 77 (skipped) without tmux.
 set -u
 pairdeal=${1:?usage: pairdeal_tmux.sh PATH_TO_PAIRDEAL}
@@ -37,7 +37,7 @@ board() {
     END {
         last = 0
         for (r = 1; r <= rows && r <= 25; r++) {
-            text = substr(line[r], 1, columns); sub(/ +$/, "", text); gsub(/#/, block, text)
+            text = substr(line[r], 1, columns); gsub(/#/, block, text); sub(/ +$/, "", text)
             out[r] = text; if (text != "") last = r
         }
         for (r = 1; r <= last; r++) print out[r]
@@ -78,6 +78,10 @@ SCRIPT
         fail "$name" "the screen is not the dealt board"
         diff "$dir/expected" "$dir/screen"
     fi
+    if [ "$name" = ascii ]; then
+        tmux -L "$socket" capture-pane -e -p -t "$name" | grep -q "$(printf '\033')\[103m" ||
+            fail "$name" "no block shown as a bright yellow cell"
+    fi
     # The cursor waits below the board (row 22, column 1, counted from 0 by tmux).
     if [ "$rows" -ge 22 ]; then
         cursor=$(tmux -L "$socket" display-message -p -t "$name" '#{cursor_y},#{cursor_x}')
@@ -89,7 +93,9 @@ SCRIPT
 run full 25 80 C.UTF-8 "$(printf '\342\226\210')"
 run larger 30 100 C.UTF-8 "$(printf '\342\226\210')"
 run smaller 10 40 C.UTF-8 "$(printf '\342\226\210')"
-run ascii 25 80 C '#'
+# Without the full block the C locale shows each block as a blank on the block's colour:
+# the text is the board with the blocks blank, and bright yellow backgrounds stand for them.
+run ascii 25 80 C ' '
 
 # Output to a file: no escape sequences, the board as plain UTF-8 text.
 dir="$work/plain"

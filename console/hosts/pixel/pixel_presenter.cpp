@@ -11,6 +11,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace console {
@@ -78,6 +79,8 @@ void write_text(CellGrid& grid, int column, int row, std::string_view text) {
 } // namespace
 
 PixelStyle style_for(const TerminalCapabilities& terminal) {
+    // Code page 437 has the half blocks (220 and 223), and bulletin-board terminals draw them.
+    if (terminal.characters == CharacterSet::cp437) return PixelStyle::half_blocks;
     if (terminal.characters != CharacterSet::utf8) return PixelStyle::solid;
     return terminal.linux_console ? PixelStyle::half_blocks : PixelStyle::braille;
 }
@@ -383,7 +386,32 @@ CellGrid PixelPresenter::render(const GraphicsScreen& screen, int columns, int r
     return grid;
 }
 
-std::string encode_changes(const CellGrid* previous, const CellGrid& next) {
+namespace {
+
+void append_character(std::string& out, char32_t c, CharacterSet characters) {
+    if (characters == CharacterSet::utf8) {
+        append_utf8(out, c);
+    } else if (c >= U' ' && c <= U'~') {
+        out += static_cast<char>(c);
+    } else if (characters == CharacterSet::cp437) {
+        static const auto codes = [] {
+            std::unordered_map<char32_t, char> table;
+            for (int code = 128; code < 256; ++code)
+                table.emplace(cp437_to_unicode(static_cast<std::uint8_t>(code)),
+                              static_cast<char>(code));
+            return table;
+        }();
+        const auto found = codes.find(c);
+        out += found == codes.end() ? '?' : found->second;
+    } else {
+        out += '?';
+    }
+}
+
+} // namespace
+
+std::string encode_changes(const CellGrid* previous, const CellGrid& next,
+                           CharacterSet characters) {
     const bool full =
         previous == nullptr || previous->columns != next.columns || previous->rows != next.rows;
     std::string out;
@@ -398,7 +426,7 @@ std::string encode_changes(const CellGrid* previous, const CellGrid& next) {
             const bool blank = cell.character == U' ';
             set_colours(out, colours, blank ? std::nullopt : std::optional(cell.foreground),
                         cell.background);
-            append_utf8(out, cell.character);
+            append_character(out, cell.character, characters);
             advance_cursor(cursor, next.columns);
         }
     }

@@ -92,7 +92,9 @@ CellGrid too_small_notice(int columns, int rows);
 // Bytes that turn a terminal showing `previous` into one showing `next`: only the cells that
 // differ, with cursor moves between them and colour codes only where the colour changes,
 // wrapped in synchronized-output marks. `previous` of another size (or none) redraws it all.
-// Empty when nothing changed.
-std::string encode_changes(const CellGrid* previous, const CellGrid& next);
+// Empty when nothing changed. Characters go out in the terminal's set: UTF-8, code page 437
+// bytes, or ASCII with "?" for anything else.
+std::string encode_changes(const CellGrid* previous, const CellGrid& next,
+                           CharacterSet characters = CharacterSet::utf8);
 
 } // namespace console

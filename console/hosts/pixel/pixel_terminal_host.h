@@ -62,6 +62,7 @@ class PixelTerminalHost : public Host {
 
     TerminalSession session_;
     int out_fd_;
+    CharacterSet characters_;
     PixelPresenter presenter_;
     FramePacer pacer_;
     KeyDecoder decoder_;

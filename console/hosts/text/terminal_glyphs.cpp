@@ -43,6 +43,7 @@ TerminalGlyphs::TerminalGlyphs(const std::string& codeset) {
         } else {
             const char ascii = stand_in(static_cast<std::uint8_t>(code));
             bytes_[code].assign(1, ascii < 32 || ascii == 127 ? '?' : ascii);
+            if (code == full_block) has_full_block_ = false;
         }
     }
 }

@@ -32,8 +32,13 @@ std::string render_text(const TextScreen& screen, ShownText& shown, int rows, in
             TextCell& old = shown.cells[(row - 1) * text_columns + (column - 1)];
             if (cell == old) continue;
             move_cursor(out, shown.cursor, row, column);
-            set_colours(out, shown.colours, ansi_of(cell.foreground), ansi_of(cell.background));
-            out += glyphs[cell.code];
+            if (glyphs.solid(cell.code)) {
+                set_colours(out, shown.colours, std::nullopt, ansi_of(cell.foreground));
+                out += ' ';
+            } else {
+                set_colours(out, shown.colours, ansi_of(cell.foreground), ansi_of(cell.background));
+                out += glyphs[cell.code];
+            }
             old = cell;
             advance_cursor(shown.cursor, columns);
         }

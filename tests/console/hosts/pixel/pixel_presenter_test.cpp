@@ -341,3 +341,18 @@ TEST(BasicColourPresenter, KeepsBackgroundsToTheEightDarkOnes) {
     EXPECT_TRUE(middle.character == U'\u2584' || below.character == U'\u2584');
     EXPECT_EQ(below.foreground, basic_colour(15));
 }
+
+TEST(BasicColourPresenter, CodePage437GetsHalfBlocksAsItsOwnBytes) {
+    const TerminalCapabilities cp437 = capabilities_of({"IBM437", "ansi", nullptr, nullptr, 8});
+    EXPECT_EQ(style_for(cp437), PixelStyle::half_blocks);
+    CellGrid grid(4, 1);
+    grid.at(0, 0).character = U'\u2580';
+    grid.at(1, 0).character = U'\u2584';
+    grid.at(2, 0).character = U'Z';
+    grid.at(3, 0).character = U'\u2800'; // nothing in the set: a stand-in
+    const std::string bytes = encode_changes(nullptr, grid, CharacterSet::cp437);
+    EXPECT_NE(bytes.find("\xDF"), std::string::npos);
+    EXPECT_NE(bytes.find("\xDC"), std::string::npos);
+    EXPECT_NE(bytes.find("Z?"), std::string::npos);
+    EXPECT_EQ(bytes.find("\xE2"), std::string::npos) << "no UTF-8";
+}

@@ -88,6 +88,18 @@ TEST(RenderText, WritesTheExactBytesForASmallTerminal) {
               "\r\n\x1b[41m\xE2\x96\x88\x1b[C\xE2\x94\x80");
 }
 
+TEST(RenderText, WritesAFullBlockAsABlankOnItsColourWhereTheSetLacksIt) {
+    TextScreen screen;
+    ShownText shown;
+    const TerminalGlyphs ascii("ANSI_X3.4-1968");
+    render_text(screen, shown, 1, 3, ascii);
+    screen.at(1, 1) = {0xDB, 14, 2}; // a yellow block on green
+    screen.at(1, 2) = {0xC4, 7, 1};  // the rule line
+    EXPECT_EQ(render_text(screen, shown, 1, 3, ascii), "\x1b[H\x1b[103m \x1b[44m-");
+    EXPECT_FALSE(TerminalGlyphs("CP437").solid(0xDB)) << "code page 437 has the block";
+    EXPECT_EQ(TerminalGlyphs("CP437")[0xDB], "\xDB");
+}
+
 TEST(RenderText, MapsThePcColoursOntoAnsiOrder) {
     struct Case {
         int foreground, background;
