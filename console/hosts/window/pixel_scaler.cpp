@@ -117,14 +117,24 @@ void PixelScaler::convert_row(const std::uint8_t* picture, int window_row, const
     const int y = rows_.source[window_row];
     const int share = rows_.share[window_row];
     const std::uint8_t* row = picture + static_cast<std::size_t>(y) * source_width_;
+    int last_x = -1;
+    std::uint32_t last = 0;
     for (int c = box.x - picture_.x; c < box.x - picture_.x + box.width; ++c, line += Bytes) {
         if (share == full_share && columns_.share[c] == full_share) {
             put_pixel<Bytes>(line, mapped_[row[columns_.source[c]]]);
             continue;
         }
-        std::uint32_t colour = column_colour(row, c);
-        if (share != full_share) colour = mix(colour, column_colour(row + source_width_, c), share);
-        put_pixel<Bytes>(line, pack(colour));
+        // Window columns inside one picture column mix the same two colours: mixed once.
+        const int x = columns_.source[c];
+        if (columns_.share[c] != full_share || x != last_x) {
+            std::uint32_t colour = column_colour(row, c);
+            if (share != full_share) {
+                colour = mix(colour, column_colour(row + source_width_, c), share);
+            }
+            last = pack(colour);
+            last_x = columns_.share[c] == full_share ? x : -1;
+        }
+        put_pixel<Bytes>(line, last);
     }
 }
 
