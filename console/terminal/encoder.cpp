@@ -139,13 +139,14 @@ void travel(std::string& out, Cursor& cursor, int row, int column) {
 
 void write_colours(std::string& out, Colours& shown, std::optional<TerminalColour> foreground,
                    TerminalColour background) {
-    const bool set_foreground = foreground && shown.foreground != foreground;
-    const bool set_background = shown.background != background;
-    out += "\x1b[";
+    const bool set_foreground =
+        foreground && *foreground != terminal_default && shown.foreground != foreground;
+    const bool set_background = background != terminal_default && shown.background != background;
+    if (set_foreground || set_background) out += "\x1b[";
     if (set_foreground) append_colour(out, true, *foreground);
     if (set_foreground && set_background) out += ';';
     if (set_background) append_colour(out, false, background);
-    out += 'm';
+    if (set_foreground || set_background) out += 'm';
     if (set_foreground) shown.foreground = foreground;
     shown.background = background;
 }

@@ -54,6 +54,8 @@ inline void advance_cursor(Cursor& cursor, int columns) {
 using TerminalColour = std::uint32_t;
 constexpr TerminalColour xterm_index_flag = 1u << 24;
 constexpr TerminalColour basic_colour_flag = 1u << 25;
+// Whatever the terminal shows by default: never written, for when no colour may be (NO_COLOR).
+constexpr TerminalColour terminal_default = 1u << 26;
 
 constexpr TerminalColour rgb_colour(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     return TerminalColour{red} << 16 | TerminalColour{green} << 8 | blue;

@@ -116,10 +116,15 @@ Box fit_picture(int columns, int rows) {
     return fit_centred(columns, rows, 8, 3);
 }
 
-PixelPresenter::PixelPresenter(PixelStyle style, ColourDepth depth, const RgbPalette& palette)
-    : style_(style) {
+PixelPresenter::PixelPresenter(PixelStyle style, ColourDepth depth, const RgbPalette& palette,
+                               bool no_colour)
+    : style_(style), no_colour_(no_colour) {
     for (int i = 0; i < 256; ++i) {
         const Rgb rgb = palette[static_cast<std::size_t>(i)];
+        if (no_colour) {
+            colours_[i] = backgrounds_[i] = terminal_default;
+            continue;
+        }
         if (depth == ColourDepth::basic16) {
             colours_[i] = basic_colour(nearest_basic_colour(rgb));
             backgrounds_[i] = basic_colour(nearest_basic_background(rgb));
@@ -256,6 +261,7 @@ struct Canvas {
     int across, down; // dots of the whole picture
     const TerminalColour* colours;
     const TerminalColour* backgrounds; // fewer where the terminal has fewer for backgrounds
+    bool monochrome;                   // no colours: a pixel is lit or not
 };
 
 void braille_cell(Cell& cell, const Canvas& canvas, int column, int row) {
@@ -281,6 +287,11 @@ void half_block_cell(Cell& cell, const Canvas& canvas, int column, int row) {
     const auto [b0, b1] = span(row * 2 + 1, canvas.down, graphics_height);
     const std::uint8_t top = main_colour(canvas.source, x0, x1, t0, t1);
     const std::uint8_t bottom = main_colour(canvas.source, x0, x1, b0, b1);
+    if (canvas.monochrome) {
+        static constexpr char32_t halves[] = {U' ', U'\u2580', U'\u2584', U'\u2588'};
+        cell.character = halves[(top != 0) + 2 * (bottom != 0)];
+        return;
+    }
     const auto as_background = [&](std::uint8_t colour) {
         return canvas.backgrounds[colour] == canvas.colours[colour];
     };
@@ -302,7 +313,9 @@ void half_block_cell(Cell& cell, const Canvas& canvas, int column, int row) {
 void solid_cell(Cell& cell, const Canvas& canvas, int column, int row) {
     const auto [x0, x1] = span(column, canvas.area.width, graphics_width);
     const auto [y0, y1] = span(row, canvas.area.height, graphics_height);
-    cell.background = canvas.backgrounds[main_colour(canvas.source, x0, x1, y0, y1)];
+    const std::uint8_t colour = main_colour(canvas.source, x0, x1, y0, y1);
+    if (canvas.monochrome && colour != 0) cell.character = U'#';
+    cell.background = canvas.backgrounds[colour];
 }
 
 // Each run of text as characters side by side, centred where it stood.
@@ -366,7 +379,8 @@ CellGrid PixelPresenter::render(const GraphicsScreen& screen, int columns, int r
         changed.emplace(screen, previous->screen,
                         grid.character_rows | previous->cells.character_rows);
     }
-    const Canvas canvas{runs.empty() ? screen : masked, area, across, down, colours_, backgrounds_};
+    const Canvas canvas{
+        runs.empty() ? screen : masked, area, across, down, colours_, backgrounds_, no_colour_};
     const auto draw_cell = style_ == PixelStyle::braille       ? braille_cell
                            : style_ == PixelStyle::half_blocks ? half_block_cell
                                                                : solid_cell;

@@ -64,7 +64,9 @@ constexpr int min_rows = 15;
 
 class PixelPresenter {
   public:
-    PixelPresenter(PixelStyle style, ColourDepth depth, const RgbPalette& palette);
+    // `no_colour`: lit pixels in the terminal's own foreground, nothing else (NO_COLOR).
+    PixelPresenter(PixelStyle style, ColourDepth depth, const RgbPalette& palette,
+                   bool no_colour = false);
 
     PixelStyle style() const { return style_; }
 
@@ -84,6 +86,7 @@ class PixelPresenter {
     PixelStyle style_;
     TerminalColour colours_[256];
     TerminalColour backgrounds_[256];
+    bool no_colour_;
 };
 
 // The notice a terminal too small for the picture shows.

@@ -63,7 +63,7 @@ bool PixelTerminalHost::usable() {
 
 PixelTerminalHost::PixelTerminalHost(int in_fd, int out_fd, const TerminalCapabilities& terminal)
     : session_(in_fd, out_fd), out_fd_(out_fd), characters_(terminal.characters),
-      presenter_(style_for(terminal), terminal.colours, vga_palette()),
+      presenter_(style_for(terminal), terminal.colours, vga_palette(), terminal.no_colour),
       pacer_(std::chrono::duration_cast<FramePacer::Clock::duration>(present_interval)) {}
 
 PixelTerminalHost::~PixelTerminalHost() {

@@ -18,6 +18,7 @@ struct ShownText {
     std::array<TextCell, text_columns * text_rows> cells;
     Colours colours;
     Cursor cursor;
+    bool reverse = false; // reverse video, for colourless cards
 
     ShownText() { invalidate(); }
     void invalidate();
@@ -27,8 +28,11 @@ struct ShownText {
 // model from the top left, clipped to the terminal: only cells that changed, cursor moves in
 // place of rewrites, colour codes only on change. Never writes past the right edge, so it
 // relies on no wrapping. Brings `shown` up to date.
+// With `no_colour` (NO_COLOR) no colour is written: cells on another background than the
+// screen's ground stand out in reverse video, their full blocks as reversed blanks and their
+// blanks as light shade (or "." where the set has no blocks).
 std::string render_text(const TextScreen& screen, ShownText& shown, int rows, int columns,
-                        const TerminalGlyphs& glyphs);
+                        const TerminalGlyphs& glyphs, bool no_colour = false);
 
 // The screen as plain UTF-8 text: trailing blanks trimmed on every row, trailing empty rows
 // dropped, each row ending in a line feed.

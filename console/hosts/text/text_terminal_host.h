@@ -44,6 +44,7 @@ class TextTerminalHost : public Host {
     bool started_ = false;
     bool finished_ = false;
     TerminalGlyphs glyphs_;
+    bool no_colour_;
     ShownText shown_;
     std::chrono::steady_clock::time_point last_draw_{};
     unsigned char pause_key_ = ctrl_s;

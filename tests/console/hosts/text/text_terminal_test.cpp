@@ -100,6 +100,18 @@ TEST(RenderText, WritesAFullBlockAsABlankOnItsColourWhereTheSetLacksIt) {
     EXPECT_EQ(TerminalGlyphs("CP437")[0xDB], "\xDB");
 }
 
+TEST(RenderText, WithoutColourCardsStandOutInReverseVideo) {
+    TextScreen screen;
+    for (TextCell& cell : screen.cells)
+        cell = {' ', 15, 1};         // the blue ground
+    screen.at(1, 1) = {0xDB, 14, 2}; // a card: a block and a blank
+    screen.at(1, 2) = {' ', 14, 2};
+    screen.at(1, 3) = {'7', 7, 1}; // its number, on the ground
+    ShownText shown;
+    const std::string bytes = render_text(screen, shown, 1, 3, utf8(), true);
+    EXPECT_EQ(bytes, "\x1b[H\x1b[7m \x1b[27m\xE2\x96\x91" "7");
+}
+
 TEST(RenderText, MapsThePcColoursOntoAnsiOrder) {
     struct Case {
         int foreground, background;
