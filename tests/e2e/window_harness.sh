@@ -48,9 +48,12 @@ start_xvfb() {
     # A server already there would answer in place of ours, and the test would look at it.
     if [ -e "/tmp/.X$1-lock" ]; then echo "display :$1 is taken"; exit 1; fi
     Xvfb ":$1" -ac -nolisten tcp -screen 0 "${2:-1600x1200}x24" >"$work/xvfb.log" 2>&1 &
-    started $!
+    xvfb=$!
+    started $xvfb
     export DISPLAY=":$1"
-    wait_for 100 xdpyinfo >/dev/null 2>&1 || { echo "Xvfb :$1 did not start"; cat "$work/xvfb.log"; exit 1; }
+    # Ours, not one that took the display between the check and the start.
+    ours_answers() { kill -0 "$xvfb" 2>/dev/null && xdpyinfo >/dev/null 2>&1; }
+    wait_for 100 ours_answers || { echo "Xvfb :$1 did not start"; cat "$work/xvfb.log"; exit 1; }
 }
 
 process_gone() { [ -z "$(process_state "$1")" ] || [ "$(process_state "$1")" = Z ]; }
