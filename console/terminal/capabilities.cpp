@@ -1,5 +1,7 @@
 #include "console/terminal/capabilities.h"
 
+#include "console/terminal/terminal_replies.h"
+
 #include <cctype>
 #include <clocale>
 #include <cstdlib>
@@ -52,6 +54,11 @@ TerminalCapabilities capabilities_of(const TerminalEnvironment& environment) {
     terminal.dumb = is(environment.term, "dumb");
     terminal.no_colour = set(environment.no_color);
     return terminal;
+}
+
+PixelProtocol pixel_protocol_of(const TerminalAnswers& answers) {
+    if (answers.kitty_graphics) return PixelProtocol::kitty;
+    return answers.sixel ? PixelProtocol::sixel : PixelProtocol::none;
 }
 
 TerminalCapabilities terminal_capabilities() {

@@ -39,6 +39,10 @@ struct TerminalEnvironment {
 
 TerminalCapabilities capabilities_of(const TerminalEnvironment& environment);
 
+struct TerminalAnswers;
+// The pixel protocol the terminal's answers offer: kitty images first, then sixels.
+PixelProtocol pixel_protocol_of(const TerminalAnswers& answers);
+
 // The colours the terminfo entry of `term` gives; 0 when there is none.
 int terminfo_colours(const char* term);
 

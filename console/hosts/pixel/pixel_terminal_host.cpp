@@ -62,7 +62,7 @@ bool PixelTerminalHost::usable() {
 }
 
 PixelTerminalHost::PixelTerminalHost(int in_fd, int out_fd, const TerminalCapabilities& terminal)
-    : session_(in_fd, out_fd), out_fd_(out_fd), characters_(terminal.characters),
+    : session_(in_fd, out_fd), out_fd_(out_fd), terminal_(terminal),
       presenter_(style_for(terminal), terminal.colours, vga_palette(), terminal.no_colour),
       pacer_(std::chrono::duration_cast<FramePacer::Clock::duration>(present_interval)) {}
 
@@ -97,13 +97,9 @@ void PixelTerminalHost::ask_terminal_once() {
     if (asked_) return;
     asked_ = true;
     answers_ = ask_terminal(session_, decoder_);
-    if (answers_.kitty_graphics) {
-        drawing_ = Drawing::kitty;
-        // The image goes with the program, also when it stops for a while.
-        session_.enter("", kitty_delete_picture());
-    } else if (answers_.sixel) {
-        drawing_ = Drawing::sixel;
-    }
+    terminal_.pixels = pixel_protocol_of(answers_);
+    // The image goes with the program, also when it stops for a while.
+    if (terminal_.pixels == PixelProtocol::kitty) session_.enter("", kitty_delete_picture());
 }
 
 void PixelTerminalHost::read_size() {
@@ -132,8 +128,9 @@ void PixelTerminalHost::terminal_lost() {
 void PixelTerminalHost::draw(const ScreenModel& screen) {
     if (!graphics_open_ || lost_ || screen.mode != ScreenMode::graphics) return;
     // Sixels need the pixel size; without it the cells do.
-    const bool pixels = drawing_ == Drawing::kitty ||
-                        (drawing_ == Drawing::sixel && pixel_width_ > 0 && pixel_height_ > 0);
+    const bool pixels =
+        terminal_.pixels == PixelProtocol::kitty ||
+        (terminal_.pixels == PixelProtocol::sixel && pixel_width_ > 0 && pixel_height_ > 0);
     if (pixels) {
         draw_pixels(screen.graphics);
     } else {
@@ -153,7 +150,7 @@ void PixelTerminalHost::draw_pixels(const GraphicsScreen& screen) {
     // A whole picture goes on a cleared screen: after a resize, the old one must not show.
     std::string out = shown_valid_ ? "" : "\x1b[0m\x1b[2J";
     const GraphicsScreen* previous = shown_valid_ ? rendered_.get() : nullptr;
-    if (drawing_ == Drawing::kitty) {
+    if (terminal_.pixels == PixelProtocol::kitty) {
         out += previous
                    ? kitty_changes(*previous, screen, vga_palette())
                    : kitty_whole_picture(screen, vga_palette(),
@@ -211,7 +208,7 @@ void PixelTerminalHost::draw_cells(const ScreenModel& screen) {
     const int most = static_cast<int>(link_rate_ * drawing_seconds / bytes_per_cell);
     const bool whole =
         link_rate_ <= 0 || !shown_valid_ || !keep_to(shown_, next, std::max(most, 8));
-    write(encode_changes(shown_valid_ ? &shown_ : nullptr, next, characters_));
+    write(encode_changes(shown_valid_ ? &shown_ : nullptr, next, terminal_.characters));
     shown_ = std::move(next);
     shown_valid_ = true;
     *rendered_ = screen.graphics;

@@ -20,8 +20,6 @@ namespace console {
 // that it draws them (kitty images, sixels), character cells everywhere else.
 class PixelTerminalHost : public Host {
   public:
-    enum class Drawing : std::uint8_t { cells, kitty, sixel };
-
     // Standard input and output are terminals, and the terminal can draw.
     static bool usable();
 
@@ -39,8 +37,9 @@ class PixelTerminalHost : public Host {
     void report(const ScreenModel& screen, std::string_view text) override;
     void finish(const ScreenModel& screen) override;
 
-    // How the picture is drawn, known once the graphics screen is open.
-    Drawing drawing() const { return drawing_; }
+    // The pixel protocol the picture is drawn in (none: cells), known once the graphics screen
+    // is open.
+    PixelProtocol pixels() const { return terminal_.pixels; }
 
     // Bytes written to the terminal so far, for the benchmark.
 
@@ -62,7 +61,8 @@ class PixelTerminalHost : public Host {
 
     TerminalSession session_;
     int out_fd_;
-    CharacterSet characters_;
+    // What the terminal can do: from the environment, and its answers for the pixels.
+    TerminalCapabilities terminal_;
     PixelPresenter presenter_;
     FramePacer pacer_;
     KeyDecoder decoder_;
@@ -81,7 +81,6 @@ class PixelTerminalHost : public Host {
 
     TerminalAnswers answers_;
     bool asked_ = false;
-    Drawing drawing_ = Drawing::cells;
     int pixel_width_ = 0; // the window in pixels, 0 when not known
     int pixel_height_ = 0;
     // Sixels are held to a byte rate; before this, nothing more is sent.

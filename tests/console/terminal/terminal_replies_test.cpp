@@ -1,3 +1,4 @@
+#include "console/terminal/capabilities.h"
 #include "console/terminal/terminal_replies.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,15 @@ TEST(TerminalReplies, WindowSizeInPixelsAndWhatIsNotAnAnswer) {
         EXPECT_EQ(none.pixel_width, 0) << other.substr(1);
         EXPECT_FALSE(none.complete || none.sixel || none.kitty_graphics) << other.substr(1);
     }
+}
+
+TEST(TerminalReplies, KittyImagesComeBeforeSixelsAndCellsLast) {
+    using console::PixelProtocol;
+    EXPECT_EQ(pixel_protocol_of(answers_to({"\x1b_Gi=31;OK\x1b\\", "\x1b[?62;4c"})),
+              PixelProtocol::kitty);
+    EXPECT_EQ(pixel_protocol_of(answers_to({"\x1b[?62;4c"})), PixelProtocol::sixel);
+    EXPECT_EQ(pixel_protocol_of(answers_to({"\x1b[?1;2c"})), PixelProtocol::none);
+    EXPECT_EQ(pixel_protocol_of(answers_to({})), PixelProtocol::none) << "no answer at all";
 }
 
 TEST(TerminalReplies, QueryAsksDeviceAttributesLast) {

@@ -239,7 +239,7 @@ const std::string tmux_answers = "\x1b[?1;2c";
 TEST_F(TerminalHost, DrawsKittyImagesWhereTheTerminalAnswersForThem) {
     pty->type(kitty_answers);
     host.open_graphics();
-    EXPECT_EQ(host.drawing(), PixelTerminalHost::Drawing::kitty);
+    EXPECT_EQ(host.pixels(), PixelProtocol::kitty);
     model->graphics.at(5, 5) = 40;
     host.present(*model);
     EXPECT_THAT(pty->take_output(), HasSubstr("\x1b_Ga=T,"));
@@ -251,7 +251,7 @@ TEST_F(TerminalHost, DrawsKittyImagesWhereTheTerminalAnswersForThem) {
 TEST_F(TerminalHost, DrawsSixelsWhereTheDeviceAttributesSayFour) {
     pty->type(vt340_answers);
     host.open_graphics();
-    EXPECT_EQ(host.drawing(), PixelTerminalHost::Drawing::sixel);
+    EXPECT_EQ(host.pixels(), PixelProtocol::sixel);
     host.present(*model);
     EXPECT_THAT(pty->take_output(), HasSubstr("\x1bP0;1;0q"));
 }
@@ -259,14 +259,14 @@ TEST_F(TerminalHost, DrawsSixelsWhereTheDeviceAttributesSayFour) {
 TEST_F(TerminalHost, DrawsCellsInTerminalsThatAnswerNeitherOrNotAtAll) {
     pty->type(tmux_answers);
     host.open_graphics();
-    EXPECT_EQ(host.drawing(), PixelTerminalHost::Drawing::cells);
+    EXPECT_EQ(host.pixels(), PixelProtocol::none);
 
     PixelTerminalHost silent{pty->slave(), pty->slave(),
                              capabilities_of({"UTF-8", "xterm", nullptr, nullptr})};
     const auto start = std::chrono::steady_clock::now();
     silent.open_graphics();
     const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_EQ(silent.drawing(), PixelTerminalHost::Drawing::cells);
+    EXPECT_EQ(silent.pixels(), PixelProtocol::none);
     EXPECT_GE(waited, 90ms);
     EXPECT_LT(waited, 400ms) << "a terminal that does not answer costs little";
     silent.finish(*model);
