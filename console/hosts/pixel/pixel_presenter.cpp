@@ -67,12 +67,12 @@ std::pair<int, int> span(int part, int parts, int length) {
 // Braille dot bits by (column, row) inside the 2 x 4 cell.
 constexpr std::uint8_t braille_bit[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
 
-void write_text(CellGrid& grid, int column, int row, std::string_view text) {
+void write_text(CellGrid& grid, int column, int row, std::string_view text, TerminalColour ink) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const int x = column + static_cast<int>(i);
         if (x < 0 || x >= grid.columns || row < 0 || row >= grid.rows) continue;
         grid.at(x, row).character = static_cast<unsigned char>(text[i]);
-        grid.at(x, row).foreground = xterm_colour(7);
+        grid.at(x, row).foreground = ink;
     }
 }
 
@@ -136,12 +136,11 @@ PixelPresenter::PixelPresenter(PixelStyle style, ColourDepth depth, const RgbPal
     }
 }
 
-CellGrid too_small_notice(int columns, int rows) {
+CellGrid too_small_notice(int columns, int rows, TerminalColour ground, TerminalColour ink) {
     CellGrid grid(std::max(columns, 0), std::max(rows, 0));
-    // Palette entries every colour terminal has, whatever its depth.
     for (Cell& cell : grid.cells) {
-        cell.foreground = xterm_colour(16);
-        cell.background = xterm_colour(16);
+        cell.foreground = ground;
+        cell.background = ground;
     }
     const std::string first = "Terminal too small";
     std::string second = "needs ";
@@ -149,8 +148,8 @@ CellGrid too_small_notice(int columns, int rows) {
     second += " x ";
     append_number(second, min_rows);
     const int row = rows >= 2 ? rows / 2 - 1 : 0;
-    write_text(grid, (columns - static_cast<int>(first.size())) / 2, row, first);
-    write_text(grid, (columns - static_cast<int>(second.size())) / 2, row + 1, second);
+    write_text(grid, (columns - static_cast<int>(first.size())) / 2, row, first, ink);
+    write_text(grid, (columns - static_cast<int>(second.size())) / 2, row + 1, second, ink);
     return grid;
 }
 
@@ -349,7 +348,8 @@ void place_text(CellGrid& grid, const Box& area, const std::vector<TextRun>& run
 
 CellGrid PixelPresenter::render(const GraphicsScreen& screen, int columns, int rows,
                                 const Previous* previous) const {
-    if (columns < min_columns || rows < min_rows) return too_small_notice(columns, rows);
+    if (columns < min_columns || rows < min_rows)
+        return too_small_notice(columns, rows, backgrounds_[0], colours_[7]);
     CellGrid grid(columns, rows);
     for (Cell& cell : grid.cells)
         cell.background = cell.foreground = colours_[0];

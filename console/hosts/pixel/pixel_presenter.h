@@ -89,8 +89,9 @@ class PixelPresenter {
     bool no_colour_;
 };
 
-// The notice a terminal too small for the picture shows.
-CellGrid too_small_notice(int columns, int rows);
+// The notice a terminal too small for the picture shows, light grey on black unless told.
+CellGrid too_small_notice(int columns, int rows, TerminalColour ground = xterm_colour(16),
+                          TerminalColour ink = xterm_colour(7));
 
 // Bytes that turn a terminal showing `previous` into one showing `next`: only the cells that
 // differ, with cursor moves between them and colour codes only where the colour changes,

@@ -356,3 +356,21 @@ TEST(BasicColourPresenter, CodePage437GetsHalfBlocksAsItsOwnBytes) {
     EXPECT_NE(bytes.find("Z?"), std::string::npos);
     EXPECT_EQ(bytes.find("\xE2"), std::string::npos) << "no UTF-8";
 }
+
+TEST(BasicColourPresenter, TheTooSmallNoticeUsesOnlyTheColoursTheTerminalHas) {
+    const auto screen = std::make_unique<GraphicsScreen>();
+    const CellGrid basic =
+        PixelPresenter(PixelStyle::half_blocks, ColourDepth::basic16, vga_palette())
+            .render(*screen, 30, 10);
+    for (const Cell& cell : basic.cells) {
+        ASSERT_EQ(cell.background, basic_colour(0));
+        ASSERT_TRUE(cell.foreground & basic_colour_flag);
+    }
+    const CellGrid none =
+        PixelPresenter(PixelStyle::braille, ColourDepth::xterm256, vga_palette(), true)
+            .render(*screen, 30, 10);
+    for (const Cell& cell : none.cells) {
+        ASSERT_EQ(cell.background, terminal_default);
+        ASSERT_EQ(cell.foreground, terminal_default);
+    }
+}
