@@ -21,11 +21,11 @@ bool read_input(int fd, KeyDecoder& decoder, std::chrono::milliseconds wait) {
     return count < 0 && (errno == EINTR || errno == EAGAIN);
 }
 
-TerminalAnswers ask_terminal(TerminalSession& session, KeyDecoder& decoder,
+TerminalAnswers ask_terminal(TerminalSession& session, KeyDecoder& decoder, std::string_view query,
                              std::chrono::milliseconds timeout) {
     TerminalAnswers answers;
     if (!session.input_is_terminal() || !session.output_is_terminal()) return answers;
-    session.write_all(terminal_query);
+    session.write_all(query);
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!answers.complete) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(

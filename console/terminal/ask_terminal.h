@@ -15,6 +15,7 @@ constexpr std::chrono::milliseconds answer_timeout{100};
 // Asks the terminal what it can draw and reads its answers until the last one comes or the
 // timeout passes. The input must be raw already. Keys typed meanwhile stay in `decoder`.
 TerminalAnswers ask_terminal(TerminalSession& session, KeyDecoder& decoder,
+                             std::string_view query = terminal_query,
                              std::chrono::milliseconds timeout = answer_timeout);
 
 // Reads what input there is now into `decoder`, waiting at most `wait`; false once the input

@@ -27,6 +27,7 @@ std::vector<int> parameters(std::string_view body) {
 const std::string_view terminal_query = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
                                         "\x1b[14t"
                                         "\x1b[c";
+const std::string_view console_query = terminal_query.substr(terminal_query.find("\x1b[14t"));
 
 void take_reply(TerminalAnswers& answers, std::string_view reply) {
     if (reply.starts_with("\x1b_G")) {

@@ -9,6 +9,8 @@ namespace console {
 // The questions, Primary Device Attributes last: every terminal answers it, so its reply says
 // that any other answer has come already.
 extern const std::string_view terminal_query;
+// The same without the kitty query, for the Linux console, which would print it as text.
+extern const std::string_view console_query;
 
 struct TerminalAnswers {
     bool kitty_graphics = false;

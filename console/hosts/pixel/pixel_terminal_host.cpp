@@ -96,7 +96,8 @@ bool PixelTerminalHost::open_graphics() {
 void PixelTerminalHost::ask_terminal_once() {
     if (asked_) return;
     asked_ = true;
-    answers_ = ask_terminal(session_, decoder_);
+    answers_ =
+        ask_terminal(session_, decoder_, terminal_.linux_console ? console_query : terminal_query);
     terminal_.pixels = pixel_protocol_of(answers_);
     // The image goes with the program, also when it stops for a while.
     if (terminal_.pixels == PixelProtocol::kitty) session_.enter("", kitty_delete_picture());

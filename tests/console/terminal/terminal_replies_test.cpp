@@ -61,6 +61,7 @@ TEST(TerminalReplies, KittyImagesComeBeforeSixelsAndCellsLast) {
 TEST(TerminalReplies, QueryAsksDeviceAttributesLast) {
     EXPECT_TRUE(console::terminal_query.ends_with("\x1b[c"));
     EXPECT_NE(console::terminal_query.find("a=q"), std::string::npos);
+    EXPECT_EQ(console::console_query, "\x1b[14t\x1b[c") << "no kitty query for the console";
 }
 
 } // namespace
