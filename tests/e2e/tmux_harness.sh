@@ -3,19 +3,9 @@
 command -v tmux >/dev/null 2>&1 || { echo "tmux not found: skipped"; exit 77; }
 unset LC_ALL LC_CTYPE
 
-work=$(mktemp -d)
+. "${e2e_dir:-$(dirname "$0")}/script_basics.sh"
 socket="e2e-$(basename "$0" .sh)-$$"
-cleanup() {
-    tmux -L "$socket" kill-server >/dev/null 2>&1
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() {
-    echo "FAIL ($1): $2"
-    failures=$((failures + 1))
-}
+cleanup_more() { tmux -L "$socket" kill-server >/dev/null 2>&1; }
 
 # ended FILE TENTHS: whether FILE has content within TENTHS tenths of a second. Each run script
 # writes `stty -g` to its "after" file once the program is done, so this tells that it ended.

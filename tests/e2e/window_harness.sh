@@ -1,19 +1,11 @@
 # Sourced by the end-to-end scripts of zarnline's window: a work folder and the processes
 # started, all gone on exit; a failure counter; waits for a condition with a deadline; and an
 # X server of its own on request.
-work=$(mktemp -d)
+. "${e2e_dir:-$(dirname "$0")}/script_basics.sh"
 started_pids=""
-cleanup() {
+cleanup_more() {
     for pid in $started_pids; do kill "$pid" 2>/dev/null; done
     for pid in $started_pids; do wait "$pid" 2>/dev/null; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() {
-    echo "FAIL ($1): $2"
-    failures=$((failures + 1))
 }
 
 # started PID: a process this script started, ended on exit if it is still there (the last

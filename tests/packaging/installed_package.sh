@@ -16,7 +16,8 @@ if dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q "ok installed"; th
     echo "$name is installed already: skipped"
     exit 77
 fi
-. "$(dirname "$0")/../e2e/tmux_harness.sh"
+e2e_dir="$(dirname "$0")/../e2e" # where the harness finds its basics
+. "$e2e_dir/tmux_harness.sh"
 # dpkg ARGUMENTS...: dpkg, waiting up to a minute while another program holds its lock.
 dpkg_waiting() {
     tries=0
