@@ -12,6 +12,7 @@ namespace console {
 namespace {
 
 constexpr auto draw_interval = std::chrono::microseconds(1'000'000 / 60);
+constexpr auto key_check_interval = std::chrono::milliseconds(1);
 const char* const reset_and_clear = "\x1b[0m\x1b[H\x1b[2J";
 
 } // namespace
@@ -89,6 +90,11 @@ std::string TextTerminalHost::poll_key() {
 
 bool TextTerminalHost::pause_key_typed() {
     if (!started_) return false;
+    // A deal takes thousands of steps, and asking the terminal at each one was most of a run's
+    // time; a key is still acted on within a millisecond.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last_key_check_ < key_check_interval) return false;
+    last_key_check_ = now;
     bool paused = false;
     // Keys after the pause key in what was typed are the key that ends the pause.
     for (std::string keys = poll_key(); !keys.empty(); keys = poll_key())

@@ -47,6 +47,7 @@ class TextTerminalHost : public Host {
     bool no_colour_;
     ShownText shown_;
     std::chrono::steady_clock::time_point last_draw_{};
+    std::chrono::steady_clock::time_point last_key_check_{};
     unsigned char pause_key_ = ctrl_s;
 
     static constexpr unsigned char ctrl_s = 0x13;
