@@ -1,6 +1,7 @@
 #include "console/hosts/window/damage_tracker.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace console {
@@ -13,15 +14,21 @@ constexpr int rectangle_cost = 48;
 // Past this many rectangles one bounding box is cheaper.
 constexpr std::size_t max_rectangles = 192;
 
-// The first position from `from` on where the two rows differ, or `width`; eight at a time
-// while they agree.
+// The first position from `from` on where the two rows differ, or `width`; eight at a time,
+// the differing byte found from the first differing bit.
 int first_difference(const std::uint8_t* a, const std::uint8_t* b, int from, int width) {
     int x = from;
     for (; x + 8 <= width; x += 8) {
         std::uint64_t wa = 0, wb = 0;
         std::memcpy(&wa, a + x, 8);
         std::memcpy(&wb, b + x, 8);
-        if (wa != wb) break;
+        if (const std::uint64_t differs = wa ^ wb) {
+            if constexpr (std::endian::native == std::endian::little) {
+                return x + std::countr_zero(differs) / 8;
+            } else {
+                return x + std::countl_zero(differs) / 8;
+            }
+        }
     }
     while (x < width && a[x] == b[x])
         ++x;
@@ -70,16 +77,17 @@ void DamageTracker::find_runs(const std::uint8_t* picture) {
         std::uint8_t* taken = taken_.data() + row;
         reaching_.clear();
         if (std::memcmp(now, taken, width_) != 0) {
-            for (int x = first_difference(now, taken, 0, width_); x < width_;
-                 x = first_difference(now, taken, x, width_)) {
+            int x = first_difference(now, taken, 0, width_);
+            while (x < width_) {
                 const int left = x;
                 int last = x;
-                for (++x; x < width_ && x - last <= span_gap; ++x) {
-                    if (now[x] != taken[x]) last = x;
+                for (x = first_difference(now, taken, x + 1, width_);
+                     x < width_ && x - last <= span_gap;
+                     x = first_difference(now, taken, x + 1, width_)) {
+                    last = x;
                 }
-                x = last + 1;
-                std::copy(now + left, now + x, taken + left);
-                runs_.push_back({left, y, x, y + 1});
+                std::copy(now + left, now + last + 1, taken + left);
+                runs_.push_back({left, y, last + 1, y + 1});
                 join_to_areas(runs_.back());
             }
         }

@@ -117,24 +117,35 @@ void PixelScaler::convert_row(const std::uint8_t* picture, int window_row, const
     const int y = rows_.source[window_row];
     const int share = rows_.share[window_row];
     const std::uint8_t* row = picture + static_cast<std::size_t>(y) * source_width_;
+    const int first = box.x - picture_.x;
+    const int end = first + box.width;
+    if (share == full_share) {
+        convert_unmixed_row<Bytes>(row, first, end, line);
+        return;
+    }
     int last_x = -1;
     std::uint32_t last = 0;
-    for (int c = box.x - picture_.x; c < box.x - picture_.x + box.width; ++c, line += Bytes) {
-        if (share == full_share && columns_.share[c] == full_share) {
-            put_pixel<Bytes>(line, mapped_[row[columns_.source[c]]]);
-            continue;
-        }
+    for (int c = first; c < end; ++c, line += Bytes) {
         // Window columns inside one picture column mix the same two colours: mixed once.
         const int x = columns_.source[c];
         if (columns_.share[c] != full_share || x != last_x) {
-            std::uint32_t colour = column_colour(row, c);
-            if (share != full_share) {
-                colour = mix(colour, column_colour(row + source_width_, c), share);
-            }
-            last = pack(colour);
+            last = pack(mix(column_colour(row, c), column_colour(row + source_width_, c), share));
             last_x = columns_.share[c] == full_share ? x : -1;
         }
         put_pixel<Bytes>(line, last);
+    }
+}
+
+// Most window rows lie wholly inside one picture row: only the columns an edge crosses mix.
+template <int Bytes>
+void PixelScaler::convert_unmixed_row(const std::uint8_t* row, int first, int end,
+                                      std::uint8_t* line) const {
+    const int* source = columns_.source.data();
+    const std::uint16_t* share = columns_.share.data();
+    for (int c = first; c < end; ++c, line += Bytes) {
+        const std::uint32_t value =
+            share[c] == full_share ? mapped_[row[source[c]]] : pack(column_colour(row, c));
+        put_pixel<Bytes>(line, value);
     }
 }
 

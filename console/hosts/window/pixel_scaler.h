@@ -62,6 +62,8 @@ class PixelScaler {
     void convert_rows(const std::uint8_t* picture, const Box& box, std::uint8_t* pixels,
                       int pitch) const;
     template <int Bytes>
+    void convert_unmixed_row(const std::uint8_t* row, int first, int end, std::uint8_t* line) const;
+    template <int Bytes>
     void convert_row(const std::uint8_t* picture, int window_row, const Box& box,
                      std::uint8_t* line) const;
     // A colour as 0x00RRGGBB in the window's pixel format.

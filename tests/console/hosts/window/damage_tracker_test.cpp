@@ -74,10 +74,15 @@ TEST_F(Damage, RunsHoldExactlyTheChangesOfAFewPixels) {
     picture_.at(319, 0) = 2;
     picture_.at(100, 50) = 3;
     picture_.at(105, 50) = 3; // within the gap: one run with the pixel before it
+    picture_.at(203, 100) = 5;
+    picture_.at(211, 100) = 5; // the widest gap still joined
+    picture_.at(250, 101) = 6;
+    picture_.at(259, 101) = 6; // one wider: two runs
     picture_.at(319, 199) = 4;
     tracker_.take(picture_.pixels.data());
-    const std::vector<Area> want{
-        {0, 0, 1, 1}, {319, 0, 320, 1}, {100, 50, 106, 51}, {319, 199, 320, 200}};
+    const std::vector<Area> want{{0, 0, 1, 1},         {319, 0, 320, 1},     {100, 50, 106, 51},
+                                 {203, 100, 212, 101}, {250, 101, 251, 102}, {259, 101, 260, 102},
+                                 {319, 199, 320, 200}};
     EXPECT_EQ(tracker_.runs(), want);
     // Drawn back to what was taken, the same pixels are dirty again.
     picture_.at(105, 50) = 0;
