@@ -56,7 +56,8 @@ TerminalCapabilities capabilities_of(const TerminalEnvironment& environment) {
     return terminal;
 }
 
-PixelProtocol pixel_protocol_of(const TerminalAnswers& answers) {
+PixelProtocol pixel_protocol_of(const TerminalAnswers& answers, bool no_colour) {
+    if (no_colour) return PixelProtocol::none;
     if (answers.kitty_graphics) return PixelProtocol::kitty;
     return answers.sixel ? PixelProtocol::sixel : PixelProtocol::none;
 }

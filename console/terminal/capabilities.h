@@ -40,8 +40,9 @@ struct TerminalEnvironment {
 TerminalCapabilities capabilities_of(const TerminalEnvironment& environment);
 
 struct TerminalAnswers;
-// The pixel protocol the terminal's answers offer: kitty images first, then sixels.
-PixelProtocol pixel_protocol_of(const TerminalAnswers& answers);
+// The pixel protocol the terminal's answers offer: kitty images first, then sixels; none under
+// NO_COLOR, since a picture has no "no colour" and cells do.
+PixelProtocol pixel_protocol_of(const TerminalAnswers& answers, bool no_colour = false);
 
 // The colours the terminfo entry of `term` gives; 0 when there is none.
 int terminfo_colours(const char* term);

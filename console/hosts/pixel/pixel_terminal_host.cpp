@@ -98,7 +98,7 @@ void PixelTerminalHost::ask_terminal_once() {
     asked_ = true;
     answers_ =
         ask_terminal(session_, decoder_, terminal_.linux_console ? console_query : terminal_query);
-    terminal_.pixels = pixel_protocol_of(answers_);
+    terminal_.pixels = pixel_protocol_of(answers_, terminal_.no_colour);
     // The image goes with the program, also when it stops for a while.
     if (terminal_.pixels == PixelProtocol::kitty) session_.enter("", kitty_delete_picture());
 }
