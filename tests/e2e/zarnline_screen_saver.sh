@@ -93,4 +93,11 @@ xwininfo -root -tree | grep -qi '"zarnline"' && fail "by hand" "a window of zarn
 kill -TERM $pid
 expect_status $pid 0 sigterm
 [ -s "$work/out" ] && { fail sigterm "it wrote:"; cat "$work/out"; }
+
+# A window that is not there gets the program's own report, not Xlib's.
+XSCREENSAVER_WINDOW=0x1234 "$zarnline" </dev/null >"$work/out" 2>&1
+status=$?
+[ "$status" = 1 ] || fail "no such window" "exit status $status, not 1"
+grep -q '^Illegal function call in open_graphics_screen$' "$work/out" && ! grep -q 'X Error' "$work/out" ||
+    { fail "no such window" "it wrote:"; cat "$work/out"; }
 exit $failures

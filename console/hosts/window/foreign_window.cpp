@@ -23,6 +23,37 @@ std::optional<std::uint32_t> foreign_window_id(const char* text) {
     return static_cast<std::uint32_t>(id);
 }
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+namespace {
+
+bool x_error_seen = false;
+
+int note_x_error(Display*, XErrorEvent*) {
+    x_error_seen = true;
+    return 0;
+}
+
+} // namespace
+
+bool foreign_window_exists(std::uint32_t id) {
+    // A connection of its own, so that the error (if any) is this question's alone.
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    x_error_seen = false;
+    const auto before = XSetErrorHandler(note_x_error);
+    XWindowAttributes attributes{};
+    const bool found = XGetWindowAttributes(display, id, &attributes) != 0;
+    XSync(display, False);
+    XSetErrorHandler(before);
+    XCloseDisplay(display);
+    return found && !x_error_seen;
+}
+#else
+bool foreign_window_exists(std::uint32_t) {
+    return false;
+}
+#endif
+
 void watch_foreign_window(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;

@@ -97,6 +97,7 @@ WindowHost::~WindowHost() {
 
 SDL_Window* WindowHost::create_window() {
     if (foreign_id_) {
+        if (!foreign_window_exists(*foreign_id_)) return nullptr;
         SDL_Window* window = SDL_CreateWindowFrom(
             reinterpret_cast<void*>(static_cast<std::uintptr_t>(*foreign_id_)));
         if (window) watch_foreign_window(window);
