@@ -6,13 +6,7 @@ set -u
 zarnline=${1:?usage: dumb_terminal.sh ZARNLINE PAIRDEAL}
 pairdeal=$2
 command -v script >/dev/null 2>&1 || { echo "script not found: skipped"; exit 77; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL ($1): $2"
-    failures=$((failures + 1))
-}
+. "$(dirname "$0")/script_basics.sh"
 
 # on_terminal NAME PROGRAM: runs PROGRAM on a terminal of its own with TERM=dumb, in $work.
 on_terminal() {
