@@ -24,7 +24,9 @@ record() {
     mkdir -p "$dir"
     cat >"$dir/run.sh" <<SCRIPT
 cd "$dir"
-while [ ! -e go ]; do sleep 0.05; done
+# Held until pipe-pane records, for 5 s at most rather than for ever.
+tries=0
+while [ ! -e go ] && [ \$tries -lt 100 ]; do sleep 0.05; tries=\$((tries + 1)); done
 env $* "$program"
 echo \$? >status
 exec sleep 600
