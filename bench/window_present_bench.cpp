@@ -24,16 +24,14 @@ struct OffscreenWindow {
     console::ScreenModel screen;
 };
 
+// Every pixel changed: all of the picture found, converted and sent.
 void full_presentation(benchmark::State& state) {
     OffscreenWindow w;
-    for (int i = 0; i < 64000; ++i)
-        w.screen.graphics.pixels[i] = static_cast<std::uint8_t>(i);
-    SDL_Event expose{};
-    expose.type = SDL_WINDOWEVENT;
-    expose.window.windowID = SDL_GetWindowID(w.host->window());
-    expose.window.event = SDL_WINDOWEVENT_EXPOSED;
+    int step = 0;
     for (auto _ : state) {
-        SDL_PushEvent(&expose);
+        for (int i = 0; i < 64000; ++i)
+            w.screen.graphics.pixels[i] = static_cast<std::uint8_t>(i + step);
+        ++step;
         w.host->present(w.screen);
     }
 }

@@ -147,7 +147,9 @@ void WindowHost::take_window_event(const SDL_Event& event) {
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
-        redraw_needed_ = true;
+        // The canvas keeps its pixels (a new size renews it), so sending them again is
+        // enough; SDL's surface makes no such promise and is drawn again in full.
+        (canvas_ ? resend_needed_ : redraw_needed_) = true;
         break;
     default:
         break;
@@ -166,7 +168,7 @@ void WindowHost::take_mouse_event(const SDL_Event& event) {
     }
     fullscreen_ = fullscreen;
     SDL_ShowCursor(fullscreen ? SDL_DISABLE : SDL_ENABLE);
-    redraw_needed_ = true;
+    (canvas_ ? resend_needed_ : redraw_needed_) = true;
 }
 
 bool WindowHost::bind_canvas() {
@@ -257,15 +259,14 @@ void WindowHost::present(const ScreenModel& screen) {
 
 void WindowHost::draw(const std::uint8_t* picture) {
     const bool whole = redraw_needed_;
+    const bool resend = whole || resend_needed_;
     if (whole) damage_.resize(source_w_, source_h_);
     std::uint8_t* pixels = nullptr;
     int pitch = 0;
     if (canvas_) {
-        canvas_->make_writable();
+        // A new canvas is black, and nothing is ever drawn outside the picture's box.
         pixels = canvas_->pixels();
         pitch = canvas_->pitch();
-        // Black is 0 in every true-colour format.
-        if (whole) std::memset(pixels, 0, static_cast<std::size_t>(pitch) * canvas_->height());
     } else {
         if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
         if (whole) SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
@@ -276,9 +277,9 @@ void WindowHost::draw(const std::uint8_t* picture) {
     for (const Area& run : damage_.runs())
         scaler_.convert(picture, run, pixels, pitch);
     if (!canvas_ && SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
-    redraw_needed_ = false;
+    redraw_needed_ = resend_needed_ = false;
     boxes_.clear();
-    if (whole) {
+    if (resend) {
         boxes_.push_back({0, 0, surface_w_, surface_h_});
     } else {
         for (const Area& area : damage_.areas()) {
@@ -321,9 +322,12 @@ std::string WindowHost::poll_key() {
     // refreshes would find nothing new to show a key's effect on.
     const auto now = FramePacer::Clock::now();
     if (now - last_pump_ >= present_interval_) {
-        if (canvas_) canvas_->take_completion();
-        SDL_PumpEvents();
         last_pump_ = now;
+        // SDL also keeps timers of its own there (the screen saver held off, for one).
+        if (!canvas_ || canvas_->input_waiting() || now - last_sdl_pump_ >= sdl_pump_interval) {
+            SDL_PumpEvents();
+            last_sdl_pump_ = now;
+        }
     }
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {

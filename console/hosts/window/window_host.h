@@ -78,10 +78,13 @@ class WindowHost : public Host {
     bool sdl_started_ = false;
     std::optional<std::uint32_t> foreign_id_;
     bool fullscreen_ = false;
-    bool redraw_needed_ = true;
+    bool redraw_needed_ = true;  // every pixel converted again, then sent
+    bool resend_needed_ = false; // every pixel sent again as it is
     FramePacer::Clock::duration present_interval_ = std::chrono::milliseconds(16);
     FramePacer pacer_{present_interval_};
     FramePacer::Clock::time_point last_pump_{};
+    FramePacer::Clock::time_point last_sdl_pump_{};
+    static constexpr auto sdl_pump_interval = std::chrono::milliseconds(500);
 
     int surface_w_ = 0, surface_h_ = 0;
     Box picture_;

@@ -17,7 +17,6 @@ struct X11Canvas::Parts {
     Visual* visual = nullptr;
     int depth = 0;
     GC gc = nullptr;
-    int completion_type = 0;
     XImage* image = nullptr;
     XShmSegmentInfo segment{};
 };
@@ -74,8 +73,10 @@ std::unique_ptr<X11Canvas> X11Canvas::attach(SDL_Window* window) {
     if ((kind != TrueColor && kind != DirectColor) || attributes.depth < 15) return nullptr;
     parts->visual = attributes.visual;
     parts->depth = attributes.depth;
-    parts->completion_type = XShmGetEventBase(parts->display) + ShmCompletion;
-    parts->gc = XCreateGC(parts->display, parts->window, 0, nullptr);
+    // Copying from the segment would otherwise answer every request with a NoExpose event.
+    XGCValues values{};
+    values.graphics_exposures = False;
+    parts->gc = XCreateGC(parts->display, parts->window, GCGraphicsExposures, &values);
     return std::unique_ptr<X11Canvas>(new X11Canvas(std::move(parts)));
 }
 
@@ -89,7 +90,8 @@ X11Canvas::~X11Canvas() {
 
 void X11Canvas::release() {
     if (!parts_->image) return;
-    make_writable();
+    // The server may still be reading the segment.
+    XSync(parts_->display, False);
     XShmDetach(parts_->display, &parts_->segment);
     XDestroyImage(parts_->image); // frees the XImage, not the segment
     shmdt(parts_->segment.shmaddr);
@@ -113,8 +115,7 @@ bool X11Canvas::fit(int width, int height, bool& renewed) {
     bool attached = false;
     if (memory) {
         p.segment.shmaddr = p.image->data = static_cast<char*>(memory);
-        p.segment.readOnly = False;
-        std::memset(memory, 0, bytes);
+        p.segment.readOnly = False; // new shared memory is all zero: black
         attached = attach_segment(p.display, p.segment);
     }
     // Gone once both sides let go of it, however the program ends.
@@ -135,17 +136,9 @@ bool X11Canvas::fit(int width, int height, bool& renewed) {
     return true;
 }
 
-void X11Canvas::take_completion() {
-    XEvent event;
-    while (XCheckTypedEvent(parts_->display, parts_->completion_type, &event))
-        reading_ = false;
-}
-
-void X11Canvas::make_writable() {
-    if (!reading_) return;
-    take_completion();
-    if (reading_) XSync(parts_->display, False);
-    reading_ = false;
+bool X11Canvas::input_waiting() const {
+    // Also counts what the connection has read but not yet handed to Xlib; one read at most.
+    return XEventsQueued(parts_->display, QueuedAfterReading) > 0;
 }
 
 std::uint8_t* X11Canvas::pixels() const {
@@ -160,12 +153,9 @@ void X11Canvas::show(const std::vector<Box>& boxes) {
     Parts& p = *parts_;
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         const Box& b = boxes[i];
-        const bool last = i + 1 == boxes.size();
         XShmPutImage(p.display, p.window, p.gc, p.image, b.x, b.y, b.x, b.y,
-                     static_cast<unsigned>(b.width), static_cast<unsigned>(b.height),
-                     last ? True : False);
+                     static_cast<unsigned>(b.width), static_cast<unsigned>(b.height), False);
     }
-    if (!boxes.empty()) reading_ = true;
     XFlush(p.display);
 }
 

@@ -13,8 +13,9 @@ namespace console {
 
 // The window's pixels in memory shared with the X server, shown with one request per area and
 // no wait for the server: SDL's own window surface waits for a reply at every update, a second
-// wake-up each presentation. Before the pixels are written again, the server's note that it
-// has read them is looked for, and only when it has not come is the server waited for.
+// wake-up each presentation. Nor does it wait before writing the pixels again: every pixel
+// written is sent again in the same presentation, so a server that reads late shows some of
+// the next picture early and then all of it.
 class X11Canvas {
   public:
     // A canvas for an SDL window on X11 with the shared-memory extension, or nullptr.
@@ -25,8 +26,6 @@ class X11Canvas {
 
     // Pixels for a window of this size, all black when new; false when none can be had.
     bool fit(int width, int height, bool& renewed);
-    // Waits, if it must, until the server has read what it was last shown.
-    void make_writable();
     std::uint8_t* pixels() const;
     int pitch() const;
     int width() const { return width_; }
@@ -34,9 +33,9 @@ class X11Canvas {
     const PixelFormat& format() const { return format_; }
     // Sends these parts of the pixels to the window; does not wait.
     void show(const std::vector<Box>& boxes);
-    // Takes the server's note that it has read the pixels, if it came; call before SDL reads
-    // the display's events, which would drop it.
-    void take_completion();
+    // Whether the display has sent anything not yet read: without it, asking SDL for events
+    // would find none.
+    bool input_waiting() const;
 
   private:
     struct Parts;
@@ -46,7 +45,6 @@ class X11Canvas {
     std::unique_ptr<Parts> parts_;
     int width_ = 0, height_ = 0;
     PixelFormat format_;
-    bool reading_ = false; // the server may still be reading the pixels
 };
 
 } // namespace console
