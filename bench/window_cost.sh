@@ -63,3 +63,8 @@ while [ $round -le "$rounds" ]; do
 done
 sort -n -k8 "$work/rounds" | awk '{ r[NR] = $8; p[NR] = $2; x[NR] = $3; q[NR] = $5; y[NR] = $6 }
     END { m = int((NR + 1) / 2); printf "median ratio %.2f\n", r[m] }'
+# The floor under any program that presents 60 times a second: sleeping and waking alone.
+wake_only=$(dirname "$zarnline")/../bench/wake_only
+if [ -x "$wake_only" ]; then
+    echo "sleeping and waking alone, 60 times a second: $("$wake_only") s"
+fi
