@@ -7,8 +7,12 @@
 //       replays the kitty or sixel pictures in TYPESCRIPT and compares the screenshot of the
 //       terminal's cells (binary PPM, top left at the first cell) pixel by pixel. Exit status 0
 //       when at least 90 % of the lit pixels and of the black ones match.
+//   terminal_picture whole TYPESCRIPT
+//       exit status 0 when TYPESCRIPT does not end inside a picture: a program stopped in
+//       the middle of writing one leaves the terminal nothing whole to show for it yet
 #include "tests/support/picture_replay.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -157,9 +161,15 @@ int main(int argc, char** argv) {
                   << size.ws_ypixel << '\n';
         return 0;
     }
+    if (verb == "whole" && argc == 3) {
+        const std::string bytes = read_file(argv[2]);
+        // Sixels come in a DCS string, kitty's pictures in an APC one; both end with ST.
+        const std::size_t opened = std::max(bytes.rfind("\x1bP") + 1, bytes.rfind("\x1b_") + 1);
+        return opened == 0 || bytes.find("\x1b\\", opened) != std::string::npos ? 0 : 1;
+    }
     if (verb != "compare" || argc != 8) {
-        std::cerr << "usage: terminal_picture size | compare TYPESCRIPT SHOT.ppm COLUMNS ROWS "
-                     "PIXEL_WIDTH PIXEL_HEIGHT\n";
+        std::cerr << "usage: terminal_picture size | whole TYPESCRIPT | compare TYPESCRIPT "
+                     "SHOT.ppm COLUMNS ROWS PIXEL_WIDTH PIXEL_HEIGHT\n";
         return 2;
     }
     try {

@@ -47,22 +47,36 @@ size=$(wc -c <"$work/typescript")
 wait_for 100 bigger $((size + 20000)) || fail animate "it did not go on drawing"
 
 # Held still, the terminal catches up with everything written; then it is photographed.
-kill -STOP "$pid"
 settled() {
     now=$(wc -c <"$work/typescript")
     [ "$now" = "${last:-}" ] && return 0
     last=$now
     return 1
 }
-last=""
-wait_for 50 settled
+# script stops itself when its program stops: both go on.
+go_on() { kill -CONT "$pid" "$(ps -o ppid= -p "$pid")"; }
+# Stopped in the middle of writing a picture, it has given the terminal nothing whole to show:
+# it goes on until the next stop falls between pictures.
+hold_still() {
+    kill -STOP "$pid"
+    last=""
+    wait_for 50 settled
+    "$picture" whole "$work/typescript"
+}
+tries=1
+until hold_still; do
+    [ $tries -lt 20 ] || { fail stop "every stop fell inside a picture"; break; }
+    tries=$((tries + 1))
+    go_on
+    size=$(wc -c <"$work/typescript")
+    wait_for 50 bigger "$size"
+done
 sleep 1 # the emulator draws what it has read a frame later
 set -- $(cat "$work/size")
 import -window root -crop "${3}x${4}+0+0" -depth 8 "ppm:$work/shot.ppm"
 "$picture" compare "$work/typescript" "$work/shot.ppm" "$@" ||
     { fail picture "the screen does not show what it was sent"; cp "$work/shot.ppm" /tmp/zarnline_$emulator.ppm 2>/dev/null; }
-# script stops itself when its program stops: both go on.
-kill -CONT "$pid" "$(ps -o ppid= -p "$pid")"
+go_on
 
 window=$(xdotool search --onlyvisible --pid "$terminal" 2>/dev/null | tail -n 1)
 xdotool key --window "$window" q
