@@ -90,8 +90,8 @@ X11Canvas::~X11Canvas() {
 
 void X11Canvas::release() {
     if (!parts_->image) return;
-    // The server may still be reading the segment.
-    XSync(parts_->display, False);
+    // No wait: the server keeps its own attachment until it handles the detach, after every
+    // request that reads the segment.
     XShmDetach(parts_->display, &parts_->segment);
     XDestroyImage(parts_->image); // frees the XImage, not the segment
     shmdt(parts_->segment.shmaddr);
