@@ -5,7 +5,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
-#include <cstring>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
@@ -151,8 +150,7 @@ int X11Canvas::pitch() const {
 
 void X11Canvas::show(const std::vector<Box>& boxes) {
     Parts& p = *parts_;
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-        const Box& b = boxes[i];
+    for (const Box& b : boxes) {
         XShmPutImage(p.display, p.window, p.gc, p.image, b.x, b.y, b.x, b.y,
                      static_cast<unsigned>(b.width), static_cast<unsigned>(b.height), False);
     }
