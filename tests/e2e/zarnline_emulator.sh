@@ -71,9 +71,16 @@ until hold_still; do
     size=$(wc -c <"$work/typescript")
     wait_for 50 bigger "$size"
 done
-sleep 1 # the emulator draws what it has read a frame later
 set -- $(cat "$work/size")
-import -window root -crop "${3}x${4}+0+0" -depth 8 "ppm:$work/shot.ppm"
+shot_size="${3}x${4}"
+# The emulator draws what it has read a frame or so later: photographed until two shots agree.
+photographed() {
+    import -window root -crop "$shot_size+0+0" -depth 8 "ppm:$work/shot.ppm" || return 1
+    cmp -s "$work/shot.ppm" "$work/previous.ppm" && return 0
+    cp "$work/shot.ppm" "$work/previous.ppm"
+    return 1
+}
+wait_for 50 photographed
 "$picture" compare "$work/typescript" "$work/shot.ppm" "$@" ||
     { fail picture "the screen does not show what it was sent"; cp "$work/shot.ppm" /tmp/zarnline_$emulator.ppm 2>/dev/null; }
 go_on
