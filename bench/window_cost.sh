@@ -1,19 +1,28 @@
 #!/bin/sh
-# What zarnline's window costs under Xvfb against xscreensaver's qix drawing the same 749-line
-# trail in a window of the same size: CPU seconds of the program and of the X server over
-# 10 s each, start-up included, in alternating rounds, and the median of the ratios of the
-# totals. Also the program's wake-ups a second (context switches).
-# Usage: window_cost.sh PATH_TO_ZARNLINE [ROUNDS [DISPLAY_NUMBER]]
+# What zarnline's window costs under Xvfb, at 960 x 720 and 3840 x 2160, side by side in one
+# run with xscreensaver's qix drawing its 749-line trail in a window of the same size, and with
+# the floor under any window presenting 60 times a second (shm_floor: a 64 x 64 area sent from
+# shared memory per presentation, nothing else). For each: CPU seconds of the program and of the
+# X server over 10 s, start-up included; the program's wake-ups a second; its peak memory. The
+# three take turns in an order that rotates each round; medians and ranges at the end, and the
+# median of each round's ratio to qix.
+# Usage: window_cost.sh PATH_TO_ZARNLINE [ROUNDS [DISPLAY_NUMBER [SIZES]]]
+#   SIZES defaults to "960x720 3840x2160". With BESIDE=PATH_TO_ANOTHER_ZARNLINE in the
+#   environment, that build takes its turns too, as "beside": two builds compared in one run.
 set -u
-zarnline=${1:?usage: window_cost.sh PATH_TO_ZARNLINE [ROUNDS [DISPLAY_NUMBER]]}
+zarnline=${1:?usage: window_cost.sh PATH_TO_ZARNLINE [ROUNDS [DISPLAY_NUMBER [SIZES]]]}
 rounds=${2:-5}
 display=${3:-35}
+sizes=${4:-960x720 3840x2160}
 qix=/usr/libexec/xscreensaver/qix
+floor=$(dirname "$zarnline")/../bench/shm_floor
 seconds=10
 [ -x "$qix" ] || { echo "qix not found (Debian package xscreensaver-data-extra)"; exit 77; }
+[ -x "$floor" ] || { echo "shm_floor not found beside the build's zarnline"; exit 1; }
+command -v xdotool >/dev/null || { echo "xdotool not found"; exit 77; }
 
 work=$(mktemp -d)
-Xvfb ":$display" -ac -nolisten tcp -screen 0 1280x1024x24 >/dev/null 2>&1 &
+Xvfb ":$display" -ac -nolisten tcp -screen 0 3840x2160x24 >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb; rm -rf "$work"' EXIT
 export DISPLAY=":$display"
@@ -31,40 +40,74 @@ switches() {
     cat /proc/"$1"/task/*/status 2>/dev/null |
         awk '/ctxt_switches/ { sum += $2 } END { print sum + 0 }'
 }
+# peak PID: its peak resident memory so far, kB.
+peak() { awk '/VmHWM/ { print $2 }' /proc/"$1"/status 2>/dev/null; }
 
-# measure NAME COMMAND...: "program-seconds server-seconds wake-ups-a-second"
+# run_zarnline WIDTH HEIGHT: zarnline's own window, made that size as soon as it shows (no
+# window manager, so the size is taken at once).
+run_zarnline() {
+    "$3" &
+    if [ "$1x$2" != 960x720 ]; then
+        xdotool search --sync --onlyvisible --class zarnline windowsize "$1" "$2"
+    fi
+    wait
+}
+
+# measure NAME WIDTH HEIGHT: "program-s server-s wake-ups/s peak-MB" for 10 s of NAME.
 measure() {
     server_before=$(cpu $xvfb)
-    "$@" >/dev/null 2>&1 &
-    pid=$!
+    case $1 in
+    zarnline) run_zarnline "$2" "$3" "$zarnline" >/dev/null 2>&1 & ;;
+    beside) run_zarnline "$2" "$3" "$BESIDE" >/dev/null 2>&1 & ;;
+    qix) "$qix" -geometry "$2x$3" -segments 749 -delay 10000 >/dev/null 2>&1 & ;;
+    floor) "$floor" "$2" "$3" >/dev/null 2>&1 & ;;
+    esac
+    job=$!
+    pid=$job
+    case $1 in zarnline | beside) sleep 0.05; pid=$(pgrep -P $job -x zarnline || echo $job) ;; esac
     sleep $seconds
     program=$(cpu $pid)
     woken=$(switches $pid)
+    memory=$(peak $pid)
     server_after=$(cpu $xvfb)
     kill $pid
-    wait $pid 2>/dev/null
-    echo "$program $((server_after - server_before)) $woken" |
-        awk -v s=$seconds '{ printf "%.3f %.3f %.0f\n", $1 / 1e9, $2 / 1e9, $3 / s }'
+    wait $job 2>/dev/null
+    echo "$program $((server_after - server_before)) $woken ${memory:-0}" |
+        awk -v s=$seconds '{ printf "%.3f %.3f %.0f %.1f\n", $1 / 1e9, $2 / 1e9, $3 / s, $4 / 1024 }'
 }
 
-printf 'round  zarnline: program server wake-ups/s   qix: program server wake-ups/s   ratio\n'
-round=1
-while [ $round -le "$rounds" ]; do
-    if [ $((round % 2)) = 1 ]; then
-        ours=$(measure "$zarnline")
-        theirs=$(measure "$qix" -geometry 960x720 -segments 749 -delay 10000)
-    else
-        theirs=$(measure "$qix" -geometry 960x720 -segments 749 -delay 10000)
-        ours=$(measure "$zarnline")
-    fi
-    echo "$round $ours $theirs" | awk '{ printf "%5d  %8.3f %6.3f %6.0f   %8.3f %6.3f %6.0f   %.2f\n",
-        $1, $2, $3, $4, $5, $6, $7, ($2 + $3) / ($5 + $6) }' | tee -a "$work/rounds"
-    round=$((round + 1))
+names="zarnline qix floor${BESIDE:+ beside}"
+for size in $sizes; do
+    width=${size%x*}
+    height=${size#*x}
+    echo "== $width x $height: program s, X server s, total s, wake-ups/s, peak MB (per 10 s)"
+    round=1
+    while [ $round -le "$rounds" ]; do
+        # Rotate who goes first, so none always runs on a machine the others warmed.
+        order=$(echo $names | awk -v r=$round '{ for (i = 0; i < NF; ++i) printf "%s ", $((i + r) % NF + 1) }')
+        for name in $order; do
+            echo "$size $round $name $(measure $name "$width" "$height")" >>"$work/runs"
+        done
+        awk -v s=$size -v r=$round '$1 == s && $2 == r { t[$3] = $4 + $5; line[$3] = $0 }
+            END { for (n in line) { split(line[n], f, " ");
+                      printf "  round %d %-8s %6.3f %6.3f %6.3f %5d %6.1f  %.2f x qix\n", r, n,
+                          f[4], f[5], f[4] + f[5], f[6], f[7], t[n] / t["qix"] } }' "$work/runs"
+        round=$((round + 1))
+    done
+    for name in $names; do
+        # Medians (and ranges) of each column, and of the ratio to qix round by round.
+        awk -v s=$size -v n=$name '
+            $1 == s { t[$2, $3] = $4 + $5 }
+            $1 == s && $3 == n { k++; p[k] = $4; x[k] = $5; w[k] = $6; m[k] = $7; r[k] = $2 }
+            function median(a, k,   i, j, v) {
+                for (i = 2; i <= k; i++) { v = a[i]; for (j = i - 1; j >= 1 && a[j] > v; j--) a[j + 1] = a[j]; a[j + 1] = v }
+                return sprintf(k % 2 ? "%.3f (%.3f-%.3f)" : "%.3f (%.3f-%.3f)",
+                               k % 2 ? a[(k + 1) / 2] : (a[k / 2] + a[k / 2 + 1]) / 2, a[1], a[k])
+            }
+            END {
+                for (i = 1; i <= k; i++) { q[i] = t[r[i], n] / t[r[i], "qix"]; tot[i] = p[i] + x[i] }
+                printf "%-8s %s: program %s, X %s, total %s, wake-ups/s %s, peak MB %s, ratio to qix %s\n",
+                    n, s, median(p, k), median(x, k), median(tot, k), median(w, k), median(m, k), median(q, k)
+            }' "$work/runs"
+    done
 done
-sort -n -k8 "$work/rounds" | awk '{ r[NR] = $8; p[NR] = $2; x[NR] = $3; q[NR] = $5; y[NR] = $6 }
-    END { m = int((NR + 1) / 2); printf "median ratio %.2f\n", r[m] }'
-# The floor under any program that presents 60 times a second: sleeping and waking alone.
-wake_only=$(dirname "$zarnline")/../bench/wake_only
-if [ -x "$wake_only" ]; then
-    echo "sleeping and waking alone, 60 times a second: $("$wake_only") s"
-fi

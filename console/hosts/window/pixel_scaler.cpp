@@ -156,8 +156,7 @@ void PixelScaler::convert_rows(const std::uint8_t* picture, const Box& box, std:
     const std::uint8_t* previous = nullptr;
     for (int wy = box.y; wy < box.y + box.height; ++wy) {
         const int r = wy - picture_.y;
-        std::uint8_t* line =
-            pixels + static_cast<std::size_t>(wy) * pitch + static_cast<std::size_t>(box.x) * Bytes;
+        std::uint8_t* line = pixels + static_cast<std::size_t>(wy - box.y) * pitch;
         // A window row wholly inside the picture row of the row above repeats it.
         const bool repeats = previous && rows_.share[r] == full_share &&
                              rows_.share[r - 1] == full_share &&
@@ -174,6 +173,15 @@ void PixelScaler::convert_rows(const std::uint8_t* picture, const Box& box, std:
 void PixelScaler::convert(const std::uint8_t* picture, const Area& area, std::uint8_t* pixels,
                           int pitch) const {
     const Box box = window_box(area);
+    if (box.width <= 0 || box.height <= 0) return;
+    const auto offset =
+        static_cast<std::size_t>(box.y) * static_cast<std::size_t>(pitch) +
+        static_cast<std::size_t>(box.x) * static_cast<std::size_t>(format_.bytes_per_pixel);
+    convert_box(picture, box, pixels + offset, pitch);
+}
+
+void PixelScaler::convert_box(const std::uint8_t* picture, const Box& box, std::uint8_t* pixels,
+                              int pitch) const {
     if (box.width <= 0 || box.height <= 0) return;
     switch (format_.bytes_per_pixel) {
     case 4:

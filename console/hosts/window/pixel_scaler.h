@@ -56,6 +56,10 @@ class PixelScaler {
     // apart) from `picture`, which may be read beyond the area where pixels are shared.
     void convert(const std::uint8_t* picture, const Area& area, std::uint8_t* pixels,
                  int pitch) const;
+    // Writes the window pixels of `box` (inside the picture's box) into `pixels`, which holds
+    // only that box, rows `pitch` bytes apart.
+    void convert_box(const std::uint8_t* picture, const Box& box, std::uint8_t* pixels,
+                     int pitch) const;
 
   private:
     template <int Bytes>

@@ -2,7 +2,9 @@
 
 #include "console/hosts/window/foreign_window.h"
 #include "console/hosts/window/key_of_event.h"
-#include "console/hosts/window/x11_canvas.h"
+#include "console/hosts/window/render_canvas.h"
+#include "console/hosts/window/sdl_surface_canvas.h"
+#include "console/hosts/window/shared_memory_canvas.h"
 #include "console/model/glyph_painting.h"
 #include "console/model/letterbox.h"
 #include "console/model/vga_palette.h"
@@ -40,9 +42,14 @@ std::string display_drivers() {
     return drivers;
 }
 
-PixelFormat format_of(const SDL_PixelFormat& format) {
-    return {format.BytesPerPixel, format.Rshift, format.Gshift, format.Bshift,
-            format.Rloss,         format.Gloss,  format.Bloss,  format.Amask};
+// The cheapest canvas the display offers: the X server scaling the picture itself, else
+// pixels shared with it, else SDL's window surface, which works everywhere.
+std::unique_ptr<Canvas> choose_canvas(SDL_Window* window) {
+    if (const std::optional<X11Window> target = x11_window_of(window)) {
+        if (auto canvas = RenderCanvas::attach(*target)) return canvas;
+        if (auto canvas = SharedMemoryCanvas::attach(*target)) return canvas;
+    }
+    return std::make_unique<SdlSurfaceCanvas>(window);
 }
 
 // Everywhere SDL names the program to the desktop, it is zarnline.
@@ -129,8 +136,8 @@ bool WindowHost::open_graphics() {
         std::chrono::duration<double>(1.0 / refresh));
     pacer_.set_present_interval(present_interval_);
     redraw_needed_ = true;
-    canvas_ = X11Canvas::attach(window_);
-    if (!bind_surface()) {
+    canvas_ = choose_canvas(window_);
+    if (!bind_canvas()) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
         return false;
@@ -147,9 +154,8 @@ void WindowHost::take_window_event(const SDL_Event& event) {
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
-        // The canvas keeps its pixels (a new size renews it), so sending them again is
-        // enough; SDL's surface makes no such promise and is drawn again in full.
-        (canvas_ ? resend_needed_ : redraw_needed_) = true;
+        // A canvas that keeps its pixels (a new size renews it) need only send them again.
+        (canvas_ && canvas_->keeps_pixels() ? resend_needed_ : redraw_needed_) = true;
         break;
     default:
         break;
@@ -168,59 +174,35 @@ void WindowHost::take_mouse_event(const SDL_Event& event) {
     }
     fullscreen_ = fullscreen;
     SDL_ShowCursor(fullscreen ? SDL_DISABLE : SDL_ENABLE);
-    (canvas_ ? resend_needed_ : redraw_needed_) = true;
+    (canvas_->keeps_pixels() ? resend_needed_ : redraw_needed_) = true;
 }
 
 bool WindowHost::bind_canvas() {
     int width = 0, height = 0;
     SDL_GetWindowSizeInPixels(window_, &width, &height);
     bool renewed = false;
-    if (!canvas_->fit(width, height, renewed)) {
-        // SDL's own surface still works where shared memory does not.
-        canvas_.reset();
-        return bind_surface();
-    }
+    if (!canvas_->fit(width, height, renewed)) return fall_back();
     if (renewed) {
         surface_w_ = width;
         surface_h_ = height;
-        lay_out();
         redraw_needed_ = true;
+        if (!lay_out()) return fall_back();
     }
     return true;
 }
 
-bool WindowHost::bind_surface() {
-    if (canvas_) return bind_canvas();
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (!surface) return false;
-    if (surface != surface_ || surface->w != surface_w_ || surface->h != surface_h_) {
-        surface_ = surface;
-        surface_w_ = surface->w;
-        surface_h_ = surface->h;
-        lay_out();
-        redraw_needed_ = true;
-    }
-    return true;
+bool WindowHost::fall_back() {
+    // SDL's own surface still works where the display's extensions do not.
+    if (dynamic_cast<SdlSurfaceCanvas*>(canvas_.get())) return false;
+    canvas_ = std::make_unique<SdlSurfaceCanvas>(window_);
+    surface_w_ = surface_h_ = 0;
+    return bind_canvas();
 }
 
-void WindowHost::lay_out() {
+bool WindowHost::lay_out() {
     // The largest 4:3 area that fits, centred; the rest stays black.
     picture_ = fit_centred(surface_w_, surface_h_, 4, 3);
-    if (source_w_ == 0) return;
-    const RgbPalette& palette = vga_palette();
-    if (canvas_) {
-        scaler_.lay_out(source_w_, source_h_, picture_, canvas_->format(), palette);
-    } else if (surface_->format->palette) {
-        std::array<std::uint32_t, 256> indexed{};
-        for (std::size_t i = 0; i < palette.size(); ++i) {
-            indexed[i] =
-                SDL_MapRGB(surface_->format, palette[i].red, palette[i].green, palette[i].blue);
-        }
-        scaler_.lay_out(source_w_, source_h_, picture_, format_of(*surface_->format), palette,
-                        &indexed);
-    } else {
-        scaler_.lay_out(source_w_, source_h_, picture_, format_of(*surface_->format), palette);
-    }
+    return source_w_ == 0 || canvas_->lay_out(source_w_, source_h_, picture_);
 }
 
 const std::uint8_t* WindowHost::picture_of(const ScreenModel& screen) {
@@ -238,8 +220,8 @@ const std::uint8_t* WindowHost::picture_of(const ScreenModel& screen) {
         source_w_ = width;
         source_h_ = height;
         damage_.resize(width, height);
-        lay_out();
         redraw_needed_ = true;
+        if (!lay_out() && !fall_back()) return nullptr;
     }
     return picture;
 }
@@ -253,54 +235,18 @@ void WindowHost::present(const ScreenModel& screen) {
         for (int i = 0; i < count; ++i)
             take_window_event(events[i]);
     }
-    if (!bind_surface()) return;
-    draw(picture_of(screen));
+    if (!bind_canvas()) return;
+    if (const std::uint8_t* picture = picture_of(screen)) draw(picture);
 }
 
 void WindowHost::draw(const std::uint8_t* picture) {
-    const bool whole = redraw_needed_;
-    const bool resend = whole || resend_needed_;
-    if (whole) damage_.resize(source_w_, source_h_);
-    std::uint8_t* pixels = nullptr;
-    int pitch = 0;
-    if (canvas_) {
-        // A new canvas is black, and nothing is ever drawn outside the picture's box.
-        pixels = canvas_->pixels();
-        pitch = canvas_->pitch();
-    } else {
-        if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
-        if (whole) SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
-        pixels = static_cast<std::uint8_t*>(surface_->pixels);
-        pitch = surface_->pitch;
-    }
+    const Refresh refresh = redraw_needed_   ? Refresh::redraw
+                            : resend_needed_ ? Refresh::resend
+                                             : Refresh::changes;
+    if (redraw_needed_) damage_.resize(source_w_, source_h_);
     damage_.take(picture);
-    for (const Area& run : damage_.runs())
-        scaler_.convert(picture, run, pixels, pitch);
-    if (!canvas_ && SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+    canvas_->update(picture, damage_, refresh);
     redraw_needed_ = resend_needed_ = false;
-    boxes_.clear();
-    if (resend) {
-        boxes_.push_back({0, 0, surface_w_, surface_h_});
-    } else {
-        for (const Area& area : damage_.areas()) {
-            const Box box = scaler_.window_box(area);
-            if (box.width > 0 && box.height > 0) boxes_.push_back(box);
-        }
-    }
-    show(boxes_);
-}
-
-void WindowHost::show(const std::vector<Box>& boxes) {
-    if (canvas_) {
-        canvas_->show(boxes);
-        return;
-    }
-    rects_.clear();
-    for (const Box& box : boxes)
-        rects_.push_back({box.x, box.y, box.width, box.height});
-    if (!rects_.empty()) {
-        SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
-    }
 }
 
 void WindowHost::pace_frame(const ScreenModel& screen, int frames_per_second) {
@@ -324,7 +270,7 @@ std::string WindowHost::poll_key() {
     if (now - last_pump_ >= present_interval_) {
         last_pump_ = now;
         // SDL also keeps timers of its own there (the screen saver held off, for one).
-        if (!canvas_ || canvas_->input_waiting() || now - last_sdl_pump_ >= sdl_pump_interval) {
+        if (canvas_->input_waiting() || now - last_sdl_pump_ >= sdl_pump_interval) {
             SDL_PumpEvents();
             last_sdl_pump_ = now;
         }
@@ -362,7 +308,6 @@ void WindowHost::finish(const ScreenModel&) {
     if (window_) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
-        surface_ = nullptr;
     }
     if (sdl_started_) {
         SDL_Quit();

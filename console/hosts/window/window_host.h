@@ -1,8 +1,8 @@
 #pragma once
 
 #include "console/host.h"
+#include "console/hosts/window/canvas.h"
 #include "console/hosts/window/damage_tracker.h"
-#include "console/hosts/window/pixel_scaler.h"
 #include "console/system/frame_pacer.h"
 
 #include <array>
@@ -12,17 +12,13 @@
 #include <vector>
 
 struct SDL_Window;
-struct SDL_Surface;
-struct SDL_Rect;
 union SDL_Event;
 
 namespace console {
 
-class X11Canvas;
-
 // A desktop window (SDL2) for the graphics screen, letterboxed at the 4:3 of a VGA monitor.
-// Only what changed since the last presentation is converted and sent to the display. This
-// is the SDL side alone: what changed, where it goes and its pixels are worked out beside it.
+// Only what changed since the last presentation is drawn and sent to the display. This is
+// the SDL side alone: what changed is worked out beside it, and a canvas draws it.
 class WindowHost : public Host {
   public:
     // A host on the desktop's display, or nullptr when there is none to reach.
@@ -64,21 +60,21 @@ class WindowHost : public Host {
     // A double-click toggles desktop fullscreen; other clicks do nothing.
     void take_mouse_event(const SDL_Event& event);
     SDL_Window* create_window();
-    bool bind_surface();
+    // Fits the canvas to the window; false when no canvas can draw there.
     bool bind_canvas();
-    void show(const std::vector<Box>& boxes);
-    void lay_out();
+    // Replaces a canvas that cannot draw by SDL's window surface.
+    bool fall_back();
+    bool lay_out();
     // The picture the window shows for the model: graphics pixels, or the text screen drawn
     // in its glyphs.
     const std::uint8_t* picture_of(const ScreenModel& screen);
     void draw(const std::uint8_t* picture);
 
     SDL_Window* window_ = nullptr;
-    SDL_Surface* surface_ = nullptr; // owned by the window
     bool sdl_started_ = false;
     std::optional<std::uint32_t> foreign_id_;
     bool fullscreen_ = false;
-    bool redraw_needed_ = true;  // every pixel converted again, then sent
+    bool redraw_needed_ = true;  // every pixel drawn again, then sent
     bool resend_needed_ = false; // every pixel sent again as it is
     FramePacer::Clock::duration present_interval_ = std::chrono::milliseconds(16);
     FramePacer pacer_{present_interval_};
@@ -91,10 +87,7 @@ class WindowHost : public Host {
     int source_w_ = 0, source_h_ = 0;
     std::vector<std::uint8_t> text_picture_; // the text screen as pixels, when in text mode
     DamageTracker damage_;
-    PixelScaler scaler_;
-    std::unique_ptr<X11Canvas> canvas_; // on X11: the window's pixels, shared with the server
-    std::vector<Box> boxes_;
-    std::vector<SDL_Rect> rects_;
+    std::unique_ptr<Canvas> canvas_; // chosen when the window opens
 };
 
 } // namespace console

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "console/hosts/window/canvas.h"
+#include "console/hosts/window/pixel_scaler.h"
+#include "console/hosts/window/x11_window.h"
+
+#include <X11/extensions/Xrender.h>
+#include <memory>
+#include <vector>
+
+namespace console {
+
+// One axis of the picture on its way to the window: the size it has in the X server's copy,
+// and the whole factor by which the server scales that copy up to the window. Where the
+// window is a whole multiple of the picture the copy has the picture's own size and the server
+// repeats each pixel, which picks the same pixels as the pixel scaler for as long as the
+// server's 16.16 fixed-point step stays within half a window pixel of the truth; elsewhere the
+// copy is already scaled, with mixed edges, and the server copies it as it is.
+struct StageAxis {
+    int size;
+    int scale;
+    friend bool operator==(const StageAxis&, const StageAxis&) = default;
+};
+StageAxis stage_axis(int source_size, int window_size);
+
+// The window drawn by the X server's rendering extension from a copy of the picture kept in
+// the server (see StageAxis): only changed pixels are converted here and sent through the
+// connection, and the server scales them into the window, so nothing here grows with the
+// window. No request waits for the server.
+class RenderCanvas : public Canvas {
+  public:
+    // A canvas for the window on a server with the rendering extension, or nullptr.
+    static std::unique_ptr<RenderCanvas> attach(const X11Window& target);
+    ~RenderCanvas() override;
+
+    bool fit(int width, int height, bool& renewed) override;
+    bool lay_out(int source_width, int source_height, const Box& box) override;
+    void update(const std::uint8_t* picture, const DamageTracker& damage, Refresh refresh) override;
+    bool keeps_pixels() const override { return true; }
+    bool input_waiting() const override;
+
+  private:
+    RenderCanvas(const X11Window& target, XRenderPictFormat* format, const PixelFormat& pixels);
+    void release_stage();
+    bool make_stage(int width, int height);
+    // Converts and sends the copy's pixels of `box` (the copy's coordinates), in strips.
+    void upload(const std::uint8_t* picture, const Box& box);
+    Box window_box(const Box& stage_box) const;
+    void fill_bars();
+    // Limits drawing to the window pixels of the changed runs and gives their bounds; false
+    // when there are none.
+    bool clip_to_runs(const DamageTracker& damage, Box& bounds);
+
+    X11Window target_;
+    XRenderPictFormat* format_;
+    PixelFormat pixel_format_;
+    Picture window_picture_ = 0;
+    Pixmap stage_ = 0;
+    Picture stage_picture_ = 0;
+    GC stage_gc_ = nullptr;
+    int width_ = 0, height_ = 0;
+    Box box_;
+    StageAxis columns_{0, 1}, rows_{0, 1};
+    PixelScaler scaler_; // into the copy
+    std::vector<std::uint32_t> strip_;
+    std::vector<XRectangle> rectangles_;
+};
+
+} // namespace console

@@ -1,0 +1,66 @@
+#include "console/hosts/window/x11_window.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+namespace console {
+namespace {
+
+bool x_error = false;
+int note_x_error(Display*, XErrorEvent*) {
+    x_error = true;
+    return 0;
+}
+
+int lowest_bit(unsigned long mask) {
+    int bit = 0;
+    while (mask && !(mask & 1)) {
+        mask >>= 1;
+        ++bit;
+    }
+    return bit;
+}
+
+int loss_of(unsigned long mask) {
+    int bits = 0;
+    for (mask >>= lowest_bit(mask); mask & 1; mask >>= 1)
+        ++bits;
+    return 8 - bits;
+}
+
+} // namespace
+
+std::optional<X11Window> x11_window_of(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
+    X11Window target;
+    target.display = info.info.x11.display;
+    target.window = info.info.x11.window;
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(target.display, target.window, &attributes)) return {};
+    // SDL may pick a DirectColor visual; it sets that one's colour map to pass colours through.
+    const int kind = attributes.visual->c_class;
+    if ((kind != TrueColor && kind != DirectColor) || attributes.depth < 15) return {};
+    target.visual = attributes.visual;
+    target.depth = attributes.depth;
+    return target;
+}
+
+PixelFormat format_of_masks(int bits_per_pixel, unsigned long red, unsigned long green,
+                            unsigned long blue) {
+    return {bits_per_pixel / 8, lowest_bit(red), lowest_bit(green), lowest_bit(blue),
+            loss_of(red),       loss_of(green),  loss_of(blue),     0};
+}
+
+bool x11_requests_succeed(Display* display, const std::function<bool()>& requests) {
+    x_error = false;
+    XSync(display, False);
+    auto* previous = XSetErrorHandler(note_x_error);
+    const bool sent = requests();
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return sent && !x_error;
+}
+
+} // namespace console

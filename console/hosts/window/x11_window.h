@@ -1,0 +1,32 @@
+#pragma once
+
+#include "console/hosts/window/pixel_scaler.h"
+
+#include <X11/Xlib.h>
+#include <functional>
+#include <optional>
+
+struct SDL_Window;
+
+namespace console {
+
+// An SDL window as the X server knows it, for canvases that talk to the server directly.
+struct X11Window {
+    Display* display = nullptr;
+    Window window = 0;
+    Visual* visual = nullptr;
+    int depth = 0;
+};
+
+// The X window behind an SDL window with a true-colour visual of 15 bits or more, or nothing.
+std::optional<X11Window> x11_window_of(SDL_Window* window);
+
+// How pixels of these channel masks lie in memory.
+PixelFormat format_of_masks(int bits_per_pixel, unsigned long red, unsigned long green,
+                            unsigned long blue);
+
+// Runs `requests` and waits for the server: false when one of them failed. Errors it catches
+// are not passed on to the handler already set.
+bool x11_requests_succeed(Display* display, const std::function<bool()>& requests);
+
+} // namespace console
