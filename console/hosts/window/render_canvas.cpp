@@ -4,12 +4,17 @@
 
 #include <X11/Xutil.h>
 #include <algorithm>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 namespace console {
 namespace {
 
 // Pixels converted at a time: the strip a whole redraw is sent in.
 constexpr std::size_t strip_pixels = 16384;
+// The largest copy kept in memory shared with the server (the picture's own size, in practice):
+// written here and read by the server with no request. Larger copies are sent in requests.
+constexpr long shared_stage_pixels = 131072;
 
 // 1 / scale in 16.16 fixed point, rounded: off by at most 2^-17 of a picture pixel per window
 // pixel.
@@ -62,11 +67,43 @@ RenderCanvas::~RenderCanvas() {
 }
 
 void RenderCanvas::release_stage() {
-    if (!stage_) return;
-    XRenderFreePicture(target_.display, stage_picture_);
-    XFreeGC(target_.display, stage_gc_);
-    XFreePixmap(target_.display, stage_);
-    stage_ = 0;
+    if (stage_) {
+        XRenderFreePicture(target_.display, stage_picture_);
+        XFreeGC(target_.display, stage_gc_);
+        XFreePixmap(target_.display, stage_);
+        stage_ = 0;
+    }
+    if (shared_) {
+        // No wait: the server keeps its attachment until it handles the detach.
+        XShmDetach(target_.display, &segment_);
+        shmdt(segment_.shmaddr);
+        shared_ = nullptr;
+    }
+}
+
+bool RenderCanvas::share_stage(int width, int height) {
+    int major = 0, minor = 0;
+    Bool pixmaps = False;
+    if (static_cast<long>(width) * height > shared_stage_pixels ||
+        !XShmQueryVersion(target_.display, &major, &minor, &pixmaps) || !pixmaps ||
+        XShmPixmapFormat(target_.display) != ZPixmap) {
+        return false;
+    }
+    const auto bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    segment_.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (segment_.shmid < 0) return false;
+    void* memory = shmat(segment_.shmid, nullptr, 0);
+    // Gone once both sides let go of it, however the program ends.
+    shmctl(segment_.shmid, IPC_RMID, nullptr);
+    if (memory == reinterpret_cast<void*>(-1)) return false;
+    segment_.shmaddr = static_cast<char*>(memory);
+    segment_.readOnly = False; // the server will not write it, but asks for the right to
+    shared_ = static_cast<std::uint8_t*>(memory);
+    XShmAttach(target_.display, &segment_);
+    stage_ = XShmCreatePixmap(target_.display, target_.window, segment_.shmaddr, &segment_,
+                              static_cast<unsigned>(width), static_cast<unsigned>(height),
+                              static_cast<unsigned>(target_.depth));
+    return true;
 }
 
 bool RenderCanvas::fit(int width, int height, bool& renewed) {
@@ -80,8 +117,11 @@ bool RenderCanvas::make_stage(int width, int height) {
     Display* display = target_.display;
     // A large copy may be more than the server will give: asked once, with a wait.
     return x11_requests_succeed(display, [&] {
-        stage_ = XCreatePixmap(display, target_.window, static_cast<unsigned>(width),
-                               static_cast<unsigned>(height), static_cast<unsigned>(target_.depth));
+        if (!share_stage(width, height)) {
+            stage_ =
+                XCreatePixmap(display, target_.window, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), static_cast<unsigned>(target_.depth));
+        }
         XGCValues values{};
         values.graphics_exposures = False;
         stage_gc_ = XCreateGC(display, stage_, GCGraphicsExposures, &values);
@@ -105,7 +145,11 @@ bool RenderCanvas::lay_out(int source_width, int source_height, const Box& box) 
         columns_ = columns;
         rows_ = rows;
         if (columns.size <= 0 || rows.size <= 0 || !make_stage(columns.size, rows.size)) {
-            release_stage();
+            // Some of it may never have been made: errors in letting it go are no news.
+            x11_requests_succeed(target_.display, [&] {
+                release_stage();
+                return true;
+            });
             return false;
         }
     }
@@ -163,9 +207,16 @@ void RenderCanvas::update(const std::uint8_t* picture, const DamageTracker& dama
                           Refresh refresh) {
     if (!stage_) return;
     Display* display = target_.display;
-    for (const Area& area : damage.areas()) {
-        const Box stage_box = scaler_.window_box(area);
-        if (stage_box.width > 0 && stage_box.height > 0) upload(picture, stage_box);
+    if (shared_) {
+        // The server may still be reading the last picture from here: whatever it reads early
+        // has changed, so it is drawn again below.
+        for (const Area& run : damage.runs())
+            scaler_.convert(picture, run, shared_, columns_.size * 4);
+    } else {
+        for (const Area& area : damage.areas()) {
+            const Box stage_box = scaler_.window_box(area);
+            if (stage_box.width > 0 && stage_box.height > 0) upload(picture, stage_box);
+        }
     }
     Box bounds{box_.x, box_.y, columns_.size * columns_.scale, rows_.size * rows_.scale};
     if (refresh == Refresh::changes) {
@@ -187,7 +238,7 @@ bool RenderCanvas::clip_to_runs(const DamageTracker& damage, Box& bounds) {
     // writes costs it, and the clip's rectangles come in one request.
     rectangles_.clear();
     int left = width_, top = height_, right = 0, bottom = 0;
-    for (const Area& run : damage.runs()) {
+    for (const Area& run : damage.areas()) {
         const Box box = window_box(scaler_.window_box(run));
         if (box.width <= 0 || box.height <= 0) continue;
         rectangles_.push_back({static_cast<short>(box.x), static_cast<short>(box.y),

@@ -4,6 +4,7 @@
 #include "console/hosts/window/pixel_scaler.h"
 #include "console/hosts/window/x11_window.h"
 
+#include <X11/extensions/XShm.h>
 #include <X11/extensions/Xrender.h>
 #include <memory>
 #include <vector>
@@ -43,6 +44,9 @@ class RenderCanvas : public Canvas {
     RenderCanvas(const X11Window& target, XRenderPictFormat* format, const PixelFormat& pixels);
     void release_stage();
     bool make_stage(int width, int height);
+    // Makes the copy in memory shared with the server where it is small enough and the server
+    // offers shared pixmaps.
+    bool share_stage(int width, int height);
     // Converts and sends the copy's pixels of `box` (the copy's coordinates), in strips.
     void upload(const std::uint8_t* picture, const Box& box);
     Box window_box(const Box& stage_box) const;
@@ -58,6 +62,8 @@ class RenderCanvas : public Canvas {
     Pixmap stage_ = 0;
     Picture stage_picture_ = 0;
     GC stage_gc_ = nullptr;
+    XShmSegmentInfo segment_{};
+    std::uint8_t* shared_ = nullptr; // the copy's pixels, when shared
     int width_ = 0, height_ = 0;
     Box box_;
     StageAxis columns_{0, 1}, rows_{0, 1};
