@@ -11,6 +11,9 @@ namespace console {
 // every pixel sent again as it is; or every pixel drawn anew (the damage then covers all).
 enum class Refresh { changes, resend, redraw };
 
+// The kinds of canvas, the cheapest first where the display offers it.
+enum class CanvasKind { render, shared_memory, sdl_surface };
+
 // Where a window's pixels are made and how they reach the display: the picture, scaled into a
 // box of the window with the rest black. One kind is chosen when the window opens.
 class Canvas {
@@ -20,6 +23,7 @@ class Canvas {
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
+    virtual CanvasKind kind() const = 0;
     // Fits the canvas to the window's size in pixels. `renewed` when what it showed is gone:
     // the picture is laid out and drawn again in full. False when it cannot draw at all.
     virtual bool fit(int width, int height, bool& renewed) = 0;

@@ -218,42 +218,22 @@ void RenderCanvas::update(const std::uint8_t* picture, const DamageTracker& dama
             if (stage_box.width > 0 && stage_box.height > 0) upload(picture, stage_box);
         }
     }
-    Box bounds{box_.x, box_.y, columns_.size * columns_.scale, rows_.size * rows_.scale};
     if (refresh == Refresh::changes) {
-        if (!clip_to_runs(damage, bounds)) return;
+        for (const Area& area : damage.areas()) {
+            const Box box = window_box(scaler_.window_box(area));
+            if (box.width > 0 && box.height > 0) composite(box);
+        }
     } else {
-        XRenderPictureAttributes no_clip{};
-        no_clip.clip_mask = None;
-        XRenderChangePicture(display, window_picture_, CPClipMask, &no_clip);
         fill_bars();
+        composite({box_.x, box_.y, columns_.size * columns_.scale, rows_.size * rows_.scale});
     }
-    XRenderComposite(display, PictOpSrc, stage_picture_, None, window_picture_, bounds.x - box_.x,
-                     bounds.y - box_.y, 0, 0, bounds.x, bounds.y,
-                     static_cast<unsigned>(bounds.width), static_cast<unsigned>(bounds.height));
     XFlush(display);
 }
 
-bool RenderCanvas::clip_to_runs(const DamageTracker& damage, Box& bounds) {
-    // The changed runs alone, not the larger areas sent above: each window pixel the server
-    // writes costs it, and the clip's rectangles come in one request.
-    rectangles_.clear();
-    int left = width_, top = height_, right = 0, bottom = 0;
-    for (const Area& run : damage.areas()) {
-        const Box box = window_box(scaler_.window_box(run));
-        if (box.width <= 0 || box.height <= 0) continue;
-        rectangles_.push_back({static_cast<short>(box.x), static_cast<short>(box.y),
-                               static_cast<unsigned short>(box.width),
-                               static_cast<unsigned short>(box.height)});
-        left = std::min(left, box.x);
-        top = std::min(top, box.y);
-        right = std::max(right, box.x + box.width);
-        bottom = std::max(bottom, box.y + box.height);
-    }
-    if (rectangles_.empty()) return false;
-    XRenderSetPictureClipRectangles(target_.display, window_picture_, 0, 0, rectangles_.data(),
-                                    static_cast<int>(rectangles_.size()));
-    bounds = {left, top, right - left, bottom - top};
-    return true;
+void RenderCanvas::composite(const Box& box) {
+    XRenderComposite(target_.display, PictOpSrc, stage_picture_, None, window_picture_,
+                     box.x - box_.x, box.y - box_.y, 0, 0, box.x, box.y,
+                     static_cast<unsigned>(box.width), static_cast<unsigned>(box.height));
 }
 
 } // namespace console

@@ -34,6 +34,7 @@ class RenderCanvas : public Canvas {
     static std::unique_ptr<RenderCanvas> attach(const X11Window& target);
     ~RenderCanvas() override;
 
+    CanvasKind kind() const override { return CanvasKind::render; }
     bool fit(int width, int height, bool& renewed) override;
     bool lay_out(int source_width, int source_height, const Box& box) override;
     void update(const std::uint8_t* picture, const DamageTracker& damage, Refresh refresh) override;
@@ -51,9 +52,8 @@ class RenderCanvas : public Canvas {
     void upload(const std::uint8_t* picture, const Box& box);
     Box window_box(const Box& stage_box) const;
     void fill_bars();
-    // Limits drawing to the window pixels of the changed runs and gives their bounds; false
-    // when there are none.
-    bool clip_to_runs(const DamageTracker& damage, Box& bounds);
+    // Draws the window pixels of `box` from the copy.
+    void composite(const Box& box);
 
     X11Window target_;
     XRenderPictFormat* format_;
@@ -69,7 +69,6 @@ class RenderCanvas : public Canvas {
     StageAxis columns_{0, 1}, rows_{0, 1};
     PixelScaler scaler_; // into the copy
     std::vector<std::uint32_t> strip_;
-    std::vector<XRectangle> rectangles_;
 };
 
 } // namespace console

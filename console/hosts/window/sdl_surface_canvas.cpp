@@ -15,6 +15,9 @@ PixelFormat format_of(const SDL_PixelFormat& format) {
 
 } // namespace
 
+SdlSurfaceCanvas::SdlSurfaceCanvas(SDL_Window* window) : window_(window) {}
+SdlSurfaceCanvas::~SdlSurfaceCanvas() = default;
+
 bool SdlSurfaceCanvas::fit(int, int, bool& renewed) {
     renewed = false;
     // The surface knows its own size, which is the window's in pixels.

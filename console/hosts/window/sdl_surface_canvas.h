@@ -16,8 +16,10 @@ namespace console {
 // exposure or resize, so it keeps nothing the display could send again.
 class SdlSurfaceCanvas : public Canvas {
   public:
-    explicit SdlSurfaceCanvas(SDL_Window* window) : window_(window) {}
+    explicit SdlSurfaceCanvas(SDL_Window* window);
+    ~SdlSurfaceCanvas() override;
 
+    CanvasKind kind() const override { return CanvasKind::sdl_surface; }
     bool fit(int width, int height, bool& renewed) override;
     bool lay_out(int source_width, int source_height, const Box& box) override;
     void update(const std::uint8_t* picture, const DamageTracker& damage, Refresh refresh) override;

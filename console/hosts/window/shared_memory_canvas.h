@@ -23,6 +23,7 @@ class SharedMemoryCanvas : public Canvas {
     static std::unique_ptr<SharedMemoryCanvas> attach(const X11Window& target);
     ~SharedMemoryCanvas() override;
 
+    CanvasKind kind() const override { return CanvasKind::shared_memory; }
     bool fit(int width, int height, bool& renewed) override;
     bool lay_out(int source_width, int source_height, const Box& box) override;
     void update(const std::uint8_t* picture, const DamageTracker& damage, Refresh refresh) override;

@@ -1,10 +1,8 @@
 #include "console/hosts/window/window_host.h"
 
+#include "console/hosts/window/canvas_choice.h"
 #include "console/hosts/window/foreign_window.h"
 #include "console/hosts/window/key_of_event.h"
-#include "console/hosts/window/render_canvas.h"
-#include "console/hosts/window/sdl_surface_canvas.h"
-#include "console/hosts/window/shared_memory_canvas.h"
 #include "console/model/glyph_painting.h"
 #include "console/model/letterbox.h"
 #include "console/model/vga_palette.h"
@@ -40,16 +38,6 @@ std::string display_drivers() {
         drivers += name;
     }
     return drivers;
-}
-
-// The cheapest canvas the display offers: the X server scaling the picture itself, else
-// pixels shared with it, else SDL's window surface, which works everywhere.
-std::unique_ptr<Canvas> choose_canvas(SDL_Window* window) {
-    if (const std::optional<X11Window> target = x11_window_of(window)) {
-        if (auto canvas = RenderCanvas::attach(*target)) return canvas;
-        if (auto canvas = SharedMemoryCanvas::attach(*target)) return canvas;
-    }
-    return std::make_unique<SdlSurfaceCanvas>(window);
 }
 
 // Everywhere SDL names the program to the desktop, it is zarnline.
@@ -136,7 +124,8 @@ bool WindowHost::open_graphics() {
         std::chrono::duration<double>(1.0 / refresh));
     pacer_.set_present_interval(present_interval_);
     redraw_needed_ = true;
-    canvas_ = choose_canvas(window_);
+    canvas_ = make_canvas(
+        window_, cheapest_canvas(graphics_width, graphics_height, initial_width, initial_height));
     if (!bind_canvas()) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
@@ -180,6 +169,8 @@ void WindowHost::take_mouse_event(const SDL_Event& event) {
 bool WindowHost::bind_canvas() {
     int width = 0, height = 0;
     SDL_GetWindowSizeInPixels(window_, &width, &height);
+    if ((width != surface_w_ || height != surface_h_) && source_w_ > 0)
+        choose_canvas(width, height);
     bool renewed = false;
     if (!canvas_->fit(width, height, renewed)) return fall_back();
     if (renewed) {
@@ -191,10 +182,19 @@ bool WindowHost::bind_canvas() {
     return true;
 }
 
+void WindowHost::choose_canvas(int width, int height) {
+    // SDL's surface stays once it has been fallen back on.
+    const CanvasKind kind = canvas_->kind();
+    const CanvasKind wanted = cheapest_canvas(source_w_, source_h_, width, height);
+    if (kind == wanted || kind == CanvasKind::sdl_surface) return;
+    std::unique_ptr<Canvas> canvas = make_canvas(window_, wanted);
+    if (canvas->kind() != kind) canvas_ = std::move(canvas);
+}
+
 bool WindowHost::fall_back() {
     // SDL's own surface still works where the display's extensions do not.
-    if (dynamic_cast<SdlSurfaceCanvas*>(canvas_.get())) return false;
-    canvas_ = std::make_unique<SdlSurfaceCanvas>(window_);
+    if (canvas_->kind() == CanvasKind::sdl_surface) return false;
+    canvas_ = make_canvas(window_, CanvasKind::sdl_surface);
     surface_w_ = surface_h_ = 0;
     return bind_canvas();
 }

@@ -62,6 +62,8 @@ class WindowHost : public Host {
     SDL_Window* create_window();
     // Fits the canvas to the window; false when no canvas can draw there.
     bool bind_canvas();
+    // Replaces the canvas by the cheapest for a window of this size, where the display has it.
+    void choose_canvas(int width, int height);
     // Replaces a canvas that cannot draw by SDL's window surface.
     bool fall_back();
     bool lay_out();

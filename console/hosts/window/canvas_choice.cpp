@@ -1,0 +1,39 @@
+#include "console/hosts/window/canvas_choice.h"
+
+#include "console/hosts/window/render_canvas.h"
+#include "console/hosts/window/sdl_surface_canvas.h"
+#include "console/hosts/window/shared_memory_canvas.h"
+#include "console/model/letterbox.h"
+
+namespace console {
+namespace {
+
+// How many times the window's pixels must outnumber the server's copy for its scaling to pay
+// (3 at 960 x 720 did not, 12 at 3840 x 2160 did).
+constexpr long server_scaling_ratio = 8;
+
+} // namespace
+
+CanvasKind cheapest_canvas(int source_width, int source_height, int window_width,
+                           int window_height) {
+    const Box picture = fit_centred(window_width, window_height, 4, 3);
+    const long stage = static_cast<long>(stage_axis(source_width, picture.width).size) *
+                       stage_axis(source_height, picture.height).size;
+    const long window = static_cast<long>(window_width) * window_height;
+    return stage > 0 && window >= server_scaling_ratio * stage ? CanvasKind::render
+                                                               : CanvasKind::shared_memory;
+}
+
+std::unique_ptr<Canvas> make_canvas(SDL_Window* window, CanvasKind wanted) {
+    if (wanted != CanvasKind::sdl_surface) {
+        if (const std::optional<X11Window> target = x11_window_of(window)) {
+            if (wanted == CanvasKind::render) {
+                if (auto canvas = RenderCanvas::attach(*target)) return canvas;
+            }
+            if (auto canvas = SharedMemoryCanvas::attach(*target)) return canvas;
+        }
+    }
+    return std::make_unique<SdlSurfaceCanvas>(window);
+}
+
+} // namespace console

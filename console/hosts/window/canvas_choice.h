@@ -1,0 +1,23 @@
+#pragma once
+
+#include "console/hosts/window/canvas.h"
+
+#include <memory>
+
+struct SDL_Window;
+
+namespace console {
+
+// The cheapest canvas for a picture of source_width x source_height in a window of this size,
+// as measured under Xvfb against the pixels converted here and shared with the server: the
+// server's own scaling pays only where its copy of the picture (see StageAxis) is a small part
+// of the window, as a whole multiple across at a 4K size, where it also spares a window-sized
+// buffer; elsewhere compositing costs the server more than the conversion saves here.
+CanvasKind cheapest_canvas(int source_width, int source_height, int window_width,
+                           int window_height);
+
+// A canvas of that kind for the window, or of the next kind the display offers: the server
+// scaling, pixels shared with the server, SDL's window surface.
+std::unique_ptr<Canvas> make_canvas(SDL_Window* window, CanvasKind wanted);
+
+} // namespace console
