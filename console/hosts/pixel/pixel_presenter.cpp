@@ -1,6 +1,6 @@
 #include "console/hosts/pixel/pixel_presenter.h"
 
-#include "console/model/cp437.h"
+#include "console/model/cp437_pictures.h"
 #include "console/model/letterbox.h"
 #include "console/terminal/basic_colours.h"
 
@@ -10,7 +10,6 @@
 #include <cstring>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace console {
@@ -283,7 +282,6 @@ void half_block_cell(Cell& cell, const Canvas& canvas, int column, int row) {
     };
     if (top == bottom && as_background(bottom)) {
         cell.background = canvas.colours[bottom];
-        cell.foreground = canvas.colours[0];
     } else if (as_background(bottom) || !as_background(top)) {
         cell.character = U'\u2580'; // upper half: the top pixel in the foreground
         cell.foreground = canvas.colours[top];
@@ -318,10 +316,10 @@ void place_text(CellGrid& grid, const Box& area, const GraphicsScreen& screen,
             cell.background = colours[0];
             if (printed.code == ' ') {
                 cell.character = U' ';
-                cell.foreground = colours[0];
+                cell.foreground = no_foreground;
                 continue;
             }
-            const char32_t character = cp437_to_unicode(printed.code);
+            const char32_t character = cp437_picture(printed.code);
             // Where only ASCII may be written, other characters keep their pixels' place.
             cell.character = style == PixelStyle::solid && character > U'~' ? U'?' : character;
             cell.foreground = colours[printed.colour];
@@ -337,7 +335,7 @@ CellGrid PixelPresenter::render(const GraphicsScreen& screen, int columns, int r
         return too_small_notice(columns, rows, backgrounds_[0], colours_[7]);
     CellGrid grid(columns, rows);
     for (Cell& cell : grid.cells)
-        cell.background = cell.foreground = colours_[0];
+        cell.background = colours_[0];
     const Box area = fit_picture(columns, rows);
     const int across = style_ == PixelStyle::braille ? 2 * area.width : area.width;
     const int down = style_ == PixelStyle::braille       ? 4 * area.height
@@ -383,54 +381,6 @@ CellGrid PixelPresenter::render(const GraphicsScreen& screen, int columns, int r
     }
     place_text(grid, area, screen, runs, style_, colours_);
     return grid;
-}
-
-namespace {
-
-void append_character(std::string& out, char32_t c, CharacterSet characters) {
-    if (characters == CharacterSet::utf8) {
-        append_utf8(out, c);
-    } else if (c >= U' ' && c <= U'~') {
-        out += static_cast<char>(c);
-    } else if (characters == CharacterSet::cp437) {
-        static const auto codes = [] {
-            std::unordered_map<char32_t, char> table;
-            for (int code = 128; code < 256; ++code)
-                table.emplace(cp437_to_unicode(static_cast<std::uint8_t>(code)),
-                              static_cast<char>(code));
-            return table;
-        }();
-        const auto found = codes.find(c);
-        out += found == codes.end() ? '?' : found->second;
-    } else {
-        out += '?';
-    }
-}
-
-} // namespace
-
-std::string encode_changes(const CellGrid* previous, const CellGrid& next,
-                           CharacterSet characters) {
-    const bool full =
-        previous == nullptr || previous->columns != next.columns || previous->rows != next.rows;
-    std::string out;
-    Cursor cursor;
-    Colours colours;
-    for (int row = 0; row < next.rows; ++row) {
-        for (int column = 0; column < next.columns; ++column) {
-            const Cell& cell = next.at(column, row);
-            if (!full && previous->at(column, row) == cell) continue;
-            if (out.empty()) out = begin_synchronized;
-            move_cursor(out, cursor, row + 1, column + 1);
-            const bool blank = cell.character == U' ';
-            set_colours(out, colours, blank ? std::nullopt : std::optional(cell.foreground),
-                        cell.background);
-            append_character(out, cell.character, characters);
-            advance_cursor(cursor, next.columns);
-        }
-    }
-    if (!out.empty()) out += end_synchronized;
-    return out;
 }
 
 } // namespace console

@@ -2,6 +2,7 @@
 #include "console/model/cp437.h"
 #include "console/model/draw_line.h"
 #include "console/model/glyph_painting.h"
+#include "console/terminal/cell_encoder.h"
 #include "tests/console/hosts/pixel/cell_replay.h"
 #include "tests/console/hosts/pixel/random_lines.h"
 
@@ -29,6 +30,11 @@ RgbPalette test_palette() {
 TerminalColour rgb_of(int index) {
     const Rgb rgb = test_palette()[static_cast<std::size_t>(index)];
     return TerminalColour{rgb.red} << 16 | TerminalColour{rgb.green} << 8 | rgb.blue;
+}
+
+const TerminalCharacters& utf8() {
+    static const TerminalCharacters characters("UTF-8");
+    return characters;
 }
 
 void print_glyphs(GraphicsScreen& screen, int column, int row, std::string_view text,
@@ -252,7 +258,7 @@ TEST_F(Replay, AFullRedrawShowsTheCells) {
     for (const auto& [columns, rows] : {std::pair{80, 25}, std::pair{200, 60}}) {
         const CellGrid grid = braille.render(*screen, columns, rows);
         VirtualTerminal terminal(rows, columns);
-        terminal.feed(encode_changes(nullptr, grid));
+        terminal.feed(encode_changes(nullptr, grid, utf8()));
         EXPECT_EQ(terminal.unknown_sequences(), 0);
         EXPECT_EQ(terminal.scrolls(), 0);
         EXPECT_EQ(first_difference(terminal, grid), "");
@@ -266,14 +272,14 @@ TEST_F(Replay, IncrementalFramesEndAsAFullRedrawWould) {
         VirtualTerminal terminal(30, 90);
         *screen = GraphicsScreen{};
         CellGrid previous = presenter->render(*screen, 90, 30);
-        terminal.feed(encode_changes(nullptr, previous));
+        terminal.feed(encode_changes(nullptr, previous, utf8()));
         for (int frame = 0; frame < 60; ++frame) {
             for (int line = 0; line < 3; ++line)
                 draw_line(*screen, x(random), y(random), x(random), y(random),
                           static_cast<std::uint8_t>(colour(random)));
             if (frame % 20 == 0) print_glyphs(*screen, 1, 22, "A FREE BBS!", 9);
             const CellGrid next = presenter->render(*screen, 90, 30);
-            terminal.feed(encode_changes(&previous, next));
+            terminal.feed(encode_changes(&previous, next, utf8()));
             previous = next;
         }
         EXPECT_EQ(terminal.unknown_sequences(), 0);
@@ -315,21 +321,21 @@ TEST_F(Presenter, RenderingOnlyWhatChangedGivesTheSameCells) {
 TEST_F(Replay, NothingChangedWritesNothing) {
     screen->at(5, 5) = 1;
     const CellGrid grid = braille.render(*screen, 80, 25);
-    EXPECT_EQ(encode_changes(&grid, grid), "");
+    EXPECT_EQ(encode_changes(&grid, grid, utf8()), "");
 }
 
 TEST_F(Replay, OnlyChangedCellsAndColourChangesAreWritten) {
     const CellGrid before = braille.render(*screen, 80, 25);
     draw_line(*screen, 0, 100, 319, 100, 7);
     const CellGrid after = braille.render(*screen, 80, 25);
-    const std::string bytes = encode_changes(&before, after);
+    const std::string bytes = encode_changes(&before, after, utf8());
     EXPECT_TRUE(bytes.starts_with("\x1b[?2026h"));
     EXPECT_TRUE(bytes.ends_with("\x1b[?2026l"));
     // One cursor move and one colour code for the whole run of 67 cells.
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 'H'), 1);
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 'm'), 1);
     VirtualTerminal terminal(25, 80);
-    terminal.feed(encode_changes(nullptr, before));
+    terminal.feed(encode_changes(nullptr, before, utf8()));
     terminal.feed(bytes);
     EXPECT_EQ(first_difference(terminal, after), "");
 }
@@ -371,7 +377,7 @@ TEST(BasicColourPresenter, CodePage437GetsHalfBlocksAsItsOwnBytes) {
     grid.at(1, 0).character = U'\u2584';
     grid.at(2, 0).character = U'Z';
     grid.at(3, 0).character = U'\u2800'; // nothing in the set: a stand-in
-    const std::string bytes = encode_changes(nullptr, grid, CharacterSet::cp437);
+    const std::string bytes = encode_changes(nullptr, grid, TerminalCharacters("IBM437"));
     EXPECT_NE(bytes.find("\xDF"), std::string::npos);
     EXPECT_NE(bytes.find("\xDC"), std::string::npos);
     EXPECT_NE(bytes.find("Z?"), std::string::npos);
