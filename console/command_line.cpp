@@ -20,8 +20,8 @@ std::string_view package_version() {
 
 int print_info(std::string_view program, std::string_view text) {
     errno = 0;
-    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
-                         std::fflush(stdout) == 0;
+    const bool written =
+        std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
     if (written) return 0;
     const int error = errno;
     std::fprintf(stderr, "%.*s: write error: %s\n", static_cast<int>(program.size()),

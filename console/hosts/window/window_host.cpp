@@ -258,8 +258,8 @@ void WindowHost::present(const ScreenModel& screen) {
     if (!bind_surface()) return;
     const std::uint8_t* picture = picture_of(screen);
     if (fps_) {
-        picture = fps_->over(picture, source_w_, source_h_, FramePacer::Clock::now(),
-                             process_cpu_time());
+        picture =
+            fps_->over(picture, source_w_, source_h_, FramePacer::Clock::now(), process_cpu_time());
     }
     draw(picture);
 }
