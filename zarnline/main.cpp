@@ -1,7 +1,7 @@
 #include "console/console.h"
 #include "console/hosts/pixel/pixel_terminal_host.h"
 #include "console/hosts/report_only/report_only_host.h"
-#include "console/hosts/window/window_host.h"
+#include "console/hosts/window/window_module.h"
 #include "zarnline/options.h"
 #include "zarnline/trail.h"
 
@@ -12,6 +12,14 @@
 
 namespace {
 
+console::WindowConnection connect_window(const console::WindowTarget& target, bool fps) {
+    if (!console::display_named(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                                std::getenv("SDL_VIDEODRIVER")))
+        return {};
+    return console::connect_window(
+        console::module_paths("zarnline-window.so", ZARN_MODULE_FROM_PROGRAM), target, fps);
+}
+
 // A window where there is a display; the terminal where there is none; and where neither
 // can show the graphics screen, the run reports it. A window that was asked for (the screen
 // saver's, the root, another's) is the only place to draw: without it, the run reports.
@@ -20,12 +28,11 @@ int run_on_what_there_is(const zarnline::Options& options) {
     const console::WindowTarget target =
         zarnline::window_target(options, std::getenv("XSCREENSAVER_WINDOW"));
     if (target.kind != Kind::unusable) {
-        if (auto window = console::WindowHost::connect(target)) {
-            window->show_frame_rate(options.fps);
-            const int status = console::run(*window, zarnline::zarnline_main);
+        if (auto window = connect_window(target, options.fps); window.host) {
+            const int status = console::run(*window.host, zarnline::zarnline_main);
             // Whatever runs a program in a window not its own ends it with SIGTERM: there,
             // that is the normal end.
-            if (window->in_screen_saver() && status == 128 + SIGTERM) return 0;
+            if (window.in_screen_saver && status == 128 + SIGTERM) return 0;
             return status;
         }
     }

@@ -4,14 +4,14 @@
 # activated, one zarnline runs on each screen, each showing the picture in VGA colours in the
 # window xscreensaver gave it, and there is no window of zarnline's own; deactivated, both
 # end within a second; and it never asks the session bus to keep the screen saver away (a
-# plain window does, as a check that the bus is watched). Then the same in a window it is handed by hand: it follows that window's
-# size, and SIGTERM ends it quietly with status 0.
+# plain window does, as a check that the bus is watched). Then the same in a window it is
+# handed by hand: it follows that window's size, and SIGTERM ends it quietly with status 0.
 # Usage: zarnline_screen_saver.sh PATH_TO_ZARNLINE DISPLAY_NUMBER
 set -u
 zarnline=${1:?usage: zarnline_screen_saver.sh PATH_TO_ZARNLINE DISPLAY_NUMBER}
 here=$(dirname "$0")
 . "$here/window_harness.sh"
-needs xscreensaver xscreensaver-command xwd xwininfo xdotool xlogo xrandr python3 setpriv \
+needs xscreensaver xscreensaver-command xwd xwininfo xdotool xlogo python3 setpriv \
     dbus-daemon dbus-monitor
 [ "$(id -u)" = 0 ] || { echo "running as another user needs root: skipped"; exit 77; }
 start_xvfb "${2:?display number}" 1280x1024 -screen 1 1024x768x24
@@ -20,8 +20,9 @@ start_xvfb "${2:?display number}" 1280x1024 -screen 1 1024x768x24
 chmod 755 "$work"
 home="$work/home"
 mkdir "$home"
-cp "$zarnline" "$work/zarnline"
-chmod 755 "$work/zarnline"
+# The window module goes with the program, as it lies beside it in the build tree.
+cp "$zarnline" "$(dirname "$zarnline")/zarnline-window.so" "$work/"
+chmod 755 "$work/zarnline" "$work/zarnline-window.so"
 cat >"$home/.xscreensaver" <<CONFIG
 timeout: 0:30:00
 lock: False

@@ -33,10 +33,9 @@ TerminalColour rgb_of(int index) {
 
 void print_glyphs(GraphicsScreen& screen, int column, int row, std::string_view text,
                   std::uint8_t colour) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        paint_glyph(&screen.at((column + static_cast<int>(i)) * 8, row * 8), graphics_width,
-                    static_cast<std::uint8_t>(text[i]), colour, 0);
-    }
+    for (std::size_t i = 0; i < text.size(); ++i)
+        print_glyph(screen, column + static_cast<int>(i), row, static_cast<std::uint8_t>(text[i]),
+                    colour);
 }
 
 std::vector<std::pair<int, int>> lit_cells(const CellGrid& grid) {
@@ -169,6 +168,28 @@ TEST_F(Presenter, SmallTextRowsComeOutAsCharacters) {
             lit += grid.at(column, 0).character != U' ';
         EXPECT_EQ(lit, 12);
     }
+}
+
+TEST_F(Presenter, TextsKeepTheirColumnsRelativeToEachOther) {
+    // As zarnline prints them: both from column 2, the slogan padded with blanks.
+    print_glyphs(*screen, 1, 0, "The Zarn Board System  (555) 555-0123", 14);
+    print_glyphs(*screen, 1, 22, "         4 hi speed lines           ", 3);
+    for (const int columns : {80, 100, 132}) {
+        const CellGrid grid = braille.render(*screen, columns, 25);
+        const auto banner = row_text(grid, 0).find("The Zarn");
+        const auto slogan = row_text(grid, 22).find("4 hi speed");
+        ASSERT_NE(banner, std::string::npos) << columns;
+        ASSERT_NE(slogan, std::string::npos) << columns;
+        EXPECT_EQ(slogan - banner, 9u) << columns;
+    }
+}
+
+TEST_F(Presenter, PrintedCodesStayThemselvesWhereGlyphsLookAlike) {
+    // The font draws the double vertical line (186) as the single one (179), and has no glyph
+    // at all for the lower half block (220): what was printed is shown all the same.
+    print_glyphs(*screen, 1, 0, "Zarn \xBA \xDC", 14);
+    const CellGrid grid = braille.render(*screen, 80, 25);
+    EXPECT_THAT(row_text(grid, 0), testing::HasSubstr("Zarn \u2551 \u2584"));
 }
 
 TEST_F(Presenter, AGlyphCrossedByALineStaysPixels) {
