@@ -2,12 +2,12 @@
 
 #include "console/system/signals.h"
 #include "console/terminal/emergency_restore.h"
+#include "console/terminal/terminal_size.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace console {
@@ -156,11 +156,8 @@ void TerminalSession::discard_input() {
 }
 
 std::pair<int, int> TerminalSession::size() const {
-    winsize size{};
-    if (ioctl(out_fd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-        return {size.ws_row, size.ws_col};
-    }
-    return {25, 80};
+    const TerminalSize size = terminal_size(out_fd_);
+    return {size.rows, size.columns};
 }
 
 void TerminalSession::write_all(std::string_view bytes) {

@@ -54,7 +54,8 @@ class TerminalSession {
     // Input still arriving (a long paste) is read and dropped until it pauses.
     void discard_input();
 
-    // Rows and columns of the output terminal; 25 x 80 when it cannot tell.
+    // Rows and columns of the output terminal, checked as `terminal_size` checks them; 25 x 80
+    // when it cannot tell.
     std::pair<int, int> size() const;
 
     // Writes all of `bytes`, across partial writes and interrupted calls. Once the terminal is
