@@ -13,8 +13,9 @@ namespace console {
 void arm_emergency_restore(int in_fd, const termios* modes, int out_fd, std::string_view reset);
 void disarm_emergency_restore();
 
-// Async-signal-safe: the armed modes back with tcsetattr, held output released, and as much
-// of the reset as the terminal takes at once, never blocking. Runs at most once per arming.
+// Async-signal-safe: the armed modes back with tcsetattr, held output released and what is
+// still queued dropped, then any string the output was inside closed and the reset written,
+// as far as the terminal takes them within 0.3 s. Runs at most once per arming.
 void run_emergency_restore();
 
 } // namespace console

@@ -99,6 +99,14 @@ void TerminalSession::enter(std::string_view on, std::string_view off) {
 
 void TerminalSession::undo_all() {
     disarm_emergency_restore();
+    if (cut_short_) {
+        cut_short_ = false;
+        // The terminal stopped reading in the middle of something, a picture's string perhaps:
+        // what it has not read yet is dropped so that the undo finds room, and CAN and ST end
+        // any string the undo would otherwise be taken into.
+        tcflush(out_fd_, TCOFLUSH);
+        write_all("\x18\x1b\\");
+    }
     for (auto it = changes_.rbegin(); it != changes_.rend(); ++it)
         undo(*it);
 }
@@ -200,7 +208,10 @@ void TerminalSession::write_briefly(std::string_view bytes) {
         } else if (written < 0 && errno == EAGAIN) {
             pollfd ready{out_fd_, POLLOUT, 0};
             const int wait = milliseconds_until(give_up_at_);
-            if (wait == 0 || ::poll(&ready, 1, wait) == 0) break;
+            if (wait == 0 || ::poll(&ready, 1, wait) == 0) {
+                cut_short_ = true;
+                break;
+            }
         } else {
             write_error_ = errno;
             gone_ = true;

@@ -92,6 +92,7 @@ class TerminalSession {
     bool gone_ = false;
     int write_error_ = 0;
     bool releasing_ = false; // a termination came: output is released and written briefly
+    bool cut_short_ = false; // output was left unwritten, perhaps in the middle of a string
     std::chrono::steady_clock::time_point give_up_at_{};
     std::vector<Change> changes_;
 };

@@ -18,10 +18,12 @@ using namespace std::chrono_literals;
 using test_support::ProgramOnPty;
 
 #ifdef ZARN_SANITIZED
-constexpr auto at_once = 1500ms; // the sanitizers' own cost, not the program's
+constexpr bool sanitized = true;
 #else
-constexpr auto at_once = 300ms;
+constexpr bool sanitized = false;
 #endif
+// The sanitizers' own cost is not the program's.
+constexpr auto at_once = sanitized ? 1500ms : 300ms;
 
 // Terminals that answer the questions as kitty, a VT340 and tmux would.
 const std::string kitty = "\x1b_Gi=31;OK\x1b\\\x1b[?62c";
@@ -124,10 +126,10 @@ TEST(OddSizes, ATerminatingSignalEndsTheRunAtOnceWhateverTheSize) {
 }
 
 // A terminal stopped while a sixel is on its way (xterm stopped with SIGSTOP, a stalled
-// link), and the program crashes: once the terminal reads again, the picture's string is
-// closed and the reset follows it, however long the terminal was away.
+// link), and the program crashes or is ended: once the terminal reads again, the picture's
+// string is closed and the reset follows it, however long the terminal was away.
 TEST(Crash, InAPictureToATerminalThatStoppedReadingStillGivesTheTerminalBack) {
-    for (const int crash : {SIGSEGV, SIGABRT, SIGBUS}) {
+    for (const int crash : {SIGSEGV, SIGABRT, SIGBUS, SIGTERM}) {
         ProgramOnPty terminal(ZARNLINE_PATH, 25, 80, vt340);
         termios before{};
         tcgetattr(terminal.slave(), &before);
@@ -139,10 +141,11 @@ TEST(Crash, InAPictureToATerminalThatStoppedReadingStillGivesTheTerminalBack) {
         kill(terminal.pid(), crash);
         int status = -1;
         ASSERT_TRUE(terminal.ended(status, 5s)) << strsignal(crash) << " did not end it";
-#ifndef ZARN_SANITIZED // a sanitizer reports SIGSEGV and SIGBUS itself, and exits
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == crash)
-            << strsignal(crash) << ": status " << status;
-#endif
+        // A sanitizer reports SIGSEGV and SIGBUS itself, and exits.
+        if (!sanitized || crash == SIGABRT || crash == SIGTERM) {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == crash)
+                << strsignal(crash) << ": status " << status;
+        }
         const std::string out = terminal.all_output();
         const auto sixel = out.rfind("\x1bP");
         ASSERT_NE(sixel, std::string::npos);

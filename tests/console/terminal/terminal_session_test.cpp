@@ -114,7 +114,14 @@ TEST(TerminalSession, ACrashRestoresTheTerminalAndDiesOfTheSignal) {
         ASSERT_EQ(waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
         EXPECT_TRUE(pty.modes_restored());
-        EXPECT_EQ(pty.drain(), "<hide><alternate><main><show>");
+        // What the terminal had not read yet may be dropped; any string is closed, then the
+        // reset.
+        const std::string out = pty.drain();
+        const std::string_view end = "\x18\x1b\\<main><show>";
+        ASSERT_TRUE(out.ends_with(end)) << out;
+        EXPECT_TRUE(std::string_view("<hide><alternate>")
+                        .starts_with(out.substr(0, out.size() - end.size())))
+            << out;
     }
 }
 
