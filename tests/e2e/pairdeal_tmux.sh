@@ -135,6 +135,7 @@ SCRIPT
 }
 too_small smaller 20 60
 too_small narrow 10 40
+too_small no_room_for_the_prompt 21 80
 # Without the full block the C locale shows each block as a blank on the block's colour:
 # the text is the board with the blocks blank, and bright yellow backgrounds stand for them.
 run ascii 25 80 C ' '

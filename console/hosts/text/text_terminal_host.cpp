@@ -153,7 +153,8 @@ void TextTerminalHost::finish(const ScreenModel& screen) {
     if (drawing_) {
         draw(screen);
         const auto [rows, columns] = session_.size();
-        if (!shows_all(screen.text, rows, columns)) {
+        // The prompt must come back below the screen, not on its last row.
+        if (!shows_all(screen.text, rows, columns) || screen.row > rows) {
             show_as_lines(screen);
             return;
         }
