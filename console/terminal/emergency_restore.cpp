@@ -24,10 +24,6 @@ struct Armed {
 Armed armed;
 volatile std::sig_atomic_t is_armed = 0;
 
-// A crash may come in the middle of a string (a sixel's ESC P, a kitty image's ESC _), inside
-// which the reset would be taken as data: CAN ends it in terminals of the VT family, and ST in
-// the others; outside a string both do nothing.
-constexpr char string_end[] = "\x18\x1b\\";
 // As long as the reset may take to get out, as on every other way out.
 constexpr long reset_wait_ms = 300;
 
@@ -47,8 +43,9 @@ bool write_until(int fd, const char* bytes, std::size_t length, long give_up_at)
             continue;
         }
         if (written < 0 && errno == EINTR) continue;
+        if (written >= 0 || errno != EAGAIN) return false;
         const long left = give_up_at - now_ms();
-        if (written >= 0 || errno != EAGAIN || left <= 0) return false;
+        if (left <= 0) return false;
         pollfd ready{fd, POLLOUT, 0};
         if (poll(&ready, 1, static_cast<int>(left)) < 0 && errno != EINTR) return false;
     }
@@ -57,13 +54,14 @@ bool write_until(int fd, const char* bytes, std::size_t length, long give_up_at)
 
 void write_reset() {
     tcflow(armed.out_fd, TCOON);
-    // What is still queued is the rest of a picture nobody will see whole: dropped, so that
+    // What is still queued is the rest of a drawing nobody will see whole: dropped, so that
     // the reset finds room in a terminal that stopped reading and is read when it reads again.
     tcflush(armed.out_fd, TCOFLUSH);
     const int flags = fcntl(armed.out_fd, F_GETFL);
     if (flags >= 0) fcntl(armed.out_fd, F_SETFL, flags | O_NONBLOCK);
     const long give_up_at = now_ms() + reset_wait_ms;
-    if (write_until(armed.out_fd, string_end, sizeof string_end - 1, give_up_at))
+    // A crash may come in the middle of anything.
+    if (write_until(armed.out_fd, cut_output_end.data(), cut_output_end.size(), give_up_at))
         write_until(armed.out_fd, armed.reset, armed.reset_length, give_up_at);
     // The descriptor is shared with the shell, which expects it blocking.
     if (flags >= 0) fcntl(armed.out_fd, F_SETFL, flags);

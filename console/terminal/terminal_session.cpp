@@ -99,13 +99,13 @@ void TerminalSession::enter(std::string_view on, std::string_view off) {
 
 void TerminalSession::undo_all() {
     disarm_emergency_restore();
-    if (cut_short_) {
+    if (cut_short_ && output_is_terminal_) {
         cut_short_ = false;
         // The terminal stopped reading in the middle of something, a picture's string perhaps:
-        // what it has not read yet is dropped so that the undo finds room, and CAN and ST end
-        // any string the undo would otherwise be taken into.
+        // what it has not read yet is dropped so that the undo finds room, and is not taken
+        // into what was cut off.
         tcflush(out_fd_, TCOFLUSH);
-        write_all("\x18\x1b\\");
+        write_all(cut_output_end);
     }
     for (auto it = changes_.rbegin(); it != changes_.rend(); ++it)
         undo(*it);

@@ -1,4 +1,5 @@
 #include "console/system/signals.h"
+#include "console/terminal/emergency_restore.h"
 #include "console/terminal/terminal_session.h"
 #include "tests/support/repeated_signal.h"
 
@@ -117,7 +118,7 @@ TEST(TerminalSession, ACrashRestoresTheTerminalAndDiesOfTheSignal) {
         // What the terminal had not read yet may be dropped; any string is closed, then the
         // reset.
         const std::string out = pty.drain();
-        const std::string_view end = "\x18\x1b\\<main><show>";
+        const std::string end = std::string(console::cut_output_end) + "<main><show>";
         ASSERT_TRUE(out.ends_with(end)) << out;
         EXPECT_TRUE(std::string_view("<hide><alternate>")
                         .starts_with(out.substr(0, out.size() - end.size())))
