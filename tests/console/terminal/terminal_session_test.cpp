@@ -87,6 +87,11 @@ TEST(TerminalSession, BlockedOutputGivesWayToATermination) {
         EXPECT_TRUE(pty.modes_restored());
         if (c.held) {
             EXPECT_EQ(received, "<on>xxxxxyyyyy<off>");
+        } else {
+            // What the terminal had not read was dropped for the undo, and what was cut off is
+            // ended before it.
+            EXPECT_TRUE(received.ends_with(std::string(console::cut_output_end) + "<off>"));
+            EXPECT_LT(received.size(), std::size_t{1} << 20);
         }
     }
 }
