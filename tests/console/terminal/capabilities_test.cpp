@@ -199,17 +199,17 @@ INSTANTIATE_TEST_SUITE_P(Answers, ColourTable,
                          });
 
 TEST(Capabilities, MultiplexersAreKnownByTheirTermOrTheirVariables) {
-    struct Case {
+    struct Multiplexed {
         TerminalEnvironment environment;
         bool multiplexer;
     };
-    for (const Case& c :
-         {Case{{"UTF-8", "screen-256color", nullptr, nullptr}, true},
-          Case{{"UTF-8", "tmux-256color", nullptr, nullptr}, true},
-          Case{{"UTF-8", "xterm", nullptr, nullptr, 8, "/tmp/tmux-0/default,1,0"}, true},
-          Case{{"UTF-8", "xterm", nullptr, nullptr, 8, nullptr, "123.pts-0"}, true},
-          Case{{"UTF-8", "xterm", nullptr, nullptr, 8, "", ""}, false},
-          Case{{"UTF-8", "xterm-kitty", nullptr, nullptr}, false}}) {
+    for (const Multiplexed& c :
+         {Multiplexed{{"UTF-8", "screen-256color", nullptr, nullptr}, true},
+          Multiplexed{{"UTF-8", "tmux-256color", nullptr, nullptr}, true},
+          Multiplexed{{"UTF-8", "xterm", nullptr, nullptr, 8, "/tmp/tmux-0/default,1,0"}, true},
+          Multiplexed{{"UTF-8", "xterm", nullptr, nullptr, 8, nullptr, "123.pts-0"}, true},
+          Multiplexed{{"UTF-8", "xterm", nullptr, nullptr, 8, "", ""}, false},
+          Multiplexed{{"UTF-8", "xterm-kitty", nullptr, nullptr}, false}}) {
         const TerminalCapabilities terminal = capabilities_of(c.environment);
         EXPECT_EQ(terminal.multiplexer, c.multiplexer) << c.environment.term;
         EXPECT_EQ(asking_for(terminal).multiplexer, c.multiplexer) << c.environment.term;

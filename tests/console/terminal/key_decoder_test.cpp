@@ -222,14 +222,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ReplyCase>& info) { return std::string(info.param.name); });
 
 TEST(KeyDecoder, ASequencePastTheBoundIsDroppedWholeAndNoneOfItIsAKey) {
-    struct Case {
+    struct Dropped {
         const char* name;
         std::string sequence;
     };
     const std::string many(KeyDecoder::longest_answer, '1');
-    for (const Case& c : {Case{"control_sequence", esc + "[?" + many + ";2c"},
-                          Case{"kitty_answer", esc + "_Gi=31;" + many + st},
-                          Case{"palette_answer", esc + "]4;" + many + "\a"}}) {
+    for (const Dropped& c : {Dropped{"control_sequence", esc + "[?" + many + ";2c"},
+                             Dropped{"kitty_answer", esc + "_Gi=31;" + many + st},
+                             Dropped{"palette_answer", esc + "]4;" + many + "\a"}}) {
         KeyDecoder decoder;
         decoder.feed(c.sequence + "q");
         EXPECT_EQ(replies_of(decoder), std::vector<std::string>{}) << c.name;
@@ -338,6 +338,6 @@ INSTANTIATE_TEST_SUITE_P(
                   {{esc + "[A" + esc + "x" + "q"}},
                   {},
                   {esc + "[A", esc + "x", "q"}}),
-    [](const testing::TestParamInfo<TimedCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<TimedCase>& test) { return std::string(test.param.name); });
 
 } // namespace
