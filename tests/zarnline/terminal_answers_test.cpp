@@ -105,8 +105,10 @@ class ScriptedTerminal {
 
     bool took(std::string_view text) {
         const std::lock_guard lock(mutex_);
-        return taken_.find(text) != std::string::npos;
+        return took_locked(text);
     }
+    // For a condition of `wait_for`, which holds the lock already.
+    bool took_locked(std::string_view text) const { return taken_.find(text) != std::string::npos; }
     std::string taken() {
         const std::lock_guard lock(mutex_);
         return taken_;
@@ -262,6 +264,24 @@ TEST(TerminalAnswers, KittyAnsweringEverything400MsLateStillGetsPictures) {
     EXPECT_NE(drawn.find("\x1b_Ga=T,"), std::string::npos) << "a kitty picture";
     EXPECT_FALSE(has_braille(drawn)) << "braille instead of the picture";
     expect_only_a_key_ends_it(terminal, 0ms, 1000ms);
+}
+
+TEST(TerminalAnswers, AKeyPressedWhileTheAnswersAreAwaitedEndsItOnceTheyAreIn) {
+    // Escape, whose lone ESC could begin an answer, and a plain key.
+    for (const std::string key : {"\x1b", "q"}) {
+        ScriptedTerminal terminal({{kitty_query_start, kitty_ok, 400ms},
+                                   {"\x1b[c", "\x1b[?62;22c", 400ms},
+                                   {"\x1b[5n", "\x1b[0n", 400ms}});
+        ASSERT_TRUE(terminal.opened());
+        terminal.start("xterm-kitty");
+        ASSERT_TRUE(terminal.wait_for([&] { return terminal.took_locked("\x1b[c"); }, 5s));
+        terminal.send(key);
+        const auto pressed = terminal.sent_at();
+        const int status = terminal.exit_status(3000ms);
+        EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "status " << status;
+        EXPECT_LT(Clock::now() - pressed, 1500ms) << "the answers came 400 ms after the key";
+    }
 }
 
 TEST(TerminalAnswers, AnswersOfAnyLengthAreNeverKeys) {
