@@ -37,8 +37,9 @@ class KeyDecoder {
 
     Status feed(std::uint8_t byte);
     Status feed(std::string_view bytes);
-    // Time passed since the last byte or the last call; a partial key that waited long enough
-    // is given up on and becomes a key as it stands.
+    // Time passed since the last byte or the last call, in which nothing came. A partial key
+    // that waited long enough is given up on and becomes a key as it stands; a partial answer
+    // becomes a reply cut short, never a key.
     Status elapse(std::chrono::microseconds elapsed);
 
     // While on, what begins with ESC may be the answer awaited: it is held (see
