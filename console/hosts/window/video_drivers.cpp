@@ -59,7 +59,7 @@ std::vector<std::string> drivers_to_try(const std::vector<std::string>& availabl
     // Looking further (Wayland's default socket, a graphics card) would find, over ssh, the
     // desktop of whoever sits at the machine, and open the window there.
     const bool x11 = named("DISPLAY");
-    const bool wayland = !screen_saver && (named("WAYLAND_DISPLAY") || named("WAYLAND_SOCKET"));
+    const bool wayland = !screen_saver && named("WAYLAND_DISPLAY");
     std::vector<std::string> drivers;
     for (const std::string& driver : available) {
         if ((driver == "x11" && x11) || (driver == "wayland" && wayland)) drivers.push_back(driver);

@@ -10,8 +10,8 @@ namespace console {
 using EnvironmentLookup = std::function<const char*(const char*)>;
 
 // Of SDL's drivers (`available`, in SDL's order), those to try when the user chose none: only
-// those of a display the environment names (DISPLAY for X11, WAYLAND_DISPLAY or WAYLAND_SOCKET
-// for Wayland), and for a screen saver's window, an X window, X11 alone.
+// those of a display the environment names (DISPLAY for X11, WAYLAND_DISPLAY for Wayland), and
+// for a window not its own, an X window, X11 alone.
 std::vector<std::string> drivers_to_try(const std::vector<std::string>& available,
                                         const EnvironmentLookup& environment, bool screen_saver);
 

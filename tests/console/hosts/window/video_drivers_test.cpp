@@ -19,38 +19,35 @@ struct Case {
     Drivers expected;
 };
 
-class DriversToTry : public ::testing::TestWithParam<Case> {};
-
-TEST_P(DriversToTry, OnlyDisplaysTheEnvironmentNames) {
-    const Case& c = GetParam();
-    const auto lookup = [&c](const char* name) -> const char* {
-        const auto found = c.environment.find(name);
-        return found == c.environment.end() ? nullptr : found->second.c_str();
+TEST(DriversToTry, OnlyDisplaysTheEnvironmentNames) {
+    const Case cases[] = {
+        Case{"nothing named", {}, false, {}},
+        Case{"over ssh: a runtime folder, no display",
+             {{"XDG_RUNTIME_DIR", "/run/user/0"}},
+             false,
+             {}},
+        Case{"X", {{"DISPLAY", ":0"}}, false, {"x11"}},
+        Case{"an empty DISPLAY names nothing", {{"DISPLAY", ""}}, false, {}},
+        Case{"pure Wayland",
+             {{"WAYLAND_DISPLAY", "wayland-0"}, {"XDG_RUNTIME_DIR", "/run/user/0"}},
+             false,
+             {"wayland"}},
+        Case{"Wayland with Xwayland, in SDL's order",
+             {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}},
+             false,
+             {"x11", "wayland"}},
+        Case{"a screen saver's window is an X window's",
+             {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}},
+             true,
+             {"x11"}},
     };
-    EXPECT_EQ(console::drivers_to_try(available, lookup, c.screen_saver), c.expected) << c.what;
+    for (const Case& c : cases) {
+        const auto lookup = [&c](const char* name) -> const char* {
+            const auto found = c.environment.find(name);
+            return found == c.environment.end() ? nullptr : found->second.c_str();
+        };
+        EXPECT_EQ(console::drivers_to_try(available, lookup, c.screen_saver), c.expected) << c.what;
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Environments, DriversToTry,
-    ::testing::Values(Case{"nothing named", {}, false, {}},
-                      Case{"over ssh: a runtime folder, no display",
-                           {{"XDG_RUNTIME_DIR", "/run/user/0"}},
-                           false,
-                           {}},
-                      Case{"X", {{"DISPLAY", ":0"}}, false, {"x11"}},
-                      Case{"an empty DISPLAY names nothing", {{"DISPLAY", ""}}, false, {}},
-                      Case{"pure Wayland",
-                           {{"WAYLAND_DISPLAY", "wayland-0"}, {"XDG_RUNTIME_DIR", "/run/user/0"}},
-                           false,
-                           {"wayland"}},
-                      Case{"a socket handed over", {{"WAYLAND_SOCKET", "5"}}, false, {"wayland"}},
-                      Case{"Wayland with Xwayland, in SDL's order",
-                           {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}},
-                           false,
-                           {"x11", "wayland"}},
-                      Case{"a screen saver's window is an X window's",
-                           {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}},
-                           true,
-                           {"x11"}}));
 
 } // namespace
