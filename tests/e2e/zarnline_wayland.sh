@@ -4,6 +4,8 @@
 # key ends it with status 0 and nothing on standard error. Then, as over ssh on a machine whose
 # desktop is running: a compositor on the default socket of XDG_RUNTIME_DIR, but neither
 # DISPLAY nor WAYLAND_DISPLAY naming a display; zarnline draws in the terminal (tmux) instead.
+# Last, the compositor killed under the window: the program's report and status 1, not the
+# quiet end of a window the user closed.
 # Usage: zarnline_wayland.sh PATH_TO_ZARNLINE DISPLAY_NUMBER
 set -u
 zarnline=${1:?usage: zarnline_wayland.sh PATH_TO_ZARNLINE DISPLAY_NUMBER}
@@ -26,7 +28,8 @@ mkdir -m 700 "$runtime"
 socket="e2e-$2"
 XDG_RUNTIME_DIR=$runtime weston --no-config --backend=x11-backend.so --socket="$socket" \
     --width=1200 --height=900 --idle-time=0 >"$work/weston.log" 2>&1 &
-started $!
+weston=$!
+started $weston
 compositor_window() {
     xwininfo -root -tree | sed -n 's/^ *\(0x[0-9a-f]*\) "Weston Compositor.*/\1/p' | grep .
 }
@@ -88,4 +91,16 @@ wait_for 50 braille_shown || { fail ssh "no picture in the terminal:"; cat "$wor
 tmux -L "$tmux_socket" send-keys -t ssh a
 wait_for 30 test -s "$work/ssh.status" || fail ssh "still running 3 s after a key"
 [ "$(cat "$work/ssh.status" 2>/dev/null)" = 0 ] || fail ssh "exit status $(cat "$work/ssh.status")"
+
+env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket" "$zarnline" \
+    </dev/null >"$work/out" 2>"$work/err" &
+pid=$!
+started $pid
+wait_for 50 animating $pid || fail "compositor gone" "not drawing"
+kill $weston
+wait_for 50 process_gone $pid || { fail "compositor gone" "still running"; kill -KILL $pid; }
+expect_status $pid 1 "compositor gone"
+grep -Eq '^Device unavailable in (poll_key|pace_frame)$' "$work/out" ||
+    { fail "compositor gone" "standard output:"; cat "$work/out"; }
+[ -s "$work/err" ] && { fail "compositor gone" "standard error:"; cat "$work/err"; }
 exit $failures

@@ -3,6 +3,7 @@
 #include "console/hosts/window/foreign_window.h"
 #include "console/hosts/window/key_of_event.h"
 #include "console/hosts/window/video_drivers.h"
+#include "console/hosts/window/wayland_connection.h"
 #include "console/hosts/window/x11_canvas.h"
 #include "console/hosts/window/x11_errors.h"
 #include "console/model/glyph_painting.h"
@@ -80,6 +81,7 @@ bool WindowHost::open_graphics() {
     window_ = create_window();
     if (!window_) return false;
     display_ = x_connection_of(window_);
+    wayland_ = wayland_connection_of(window_);
     outlive_connection(display_);
     // A window it was handed is destroyed by its owner when its turn is over.
     if (target_.kind == WindowTarget::Kind::given) watch_window_loss(target_.id);
@@ -101,7 +103,7 @@ bool WindowHost::open_graphics() {
     pacer_.set_present_interval(present_interval_);
     redraw_needed_ = true;
     canvas_ = X11Canvas::attach(window_);
-    if (!bind_surface() || x_trouble().any()) {
+    if (!bind_surface() || trouble().any()) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
         return false;
@@ -322,7 +324,7 @@ void WindowHost::wait_key(const ScreenModel& screen) {
     if (!window_) return;
     present(screen);
     SDL_Event event;
-    while (pending_termination() == 0 && !x_trouble().any()) {
+    while (pending_termination() == 0 && !trouble().any()) {
         if (!SDL_WaitEventTimeout(&event, 100)) continue;
         if (!key_of_event(event).empty()) return;
         take_window_event(event);
@@ -331,14 +333,20 @@ void WindowHost::wait_key(const ScreenModel& screen) {
     }
 }
 
+XTrouble WindowHost::trouble() const {
+    XTrouble found = x_trouble();
+    if (wayland_connection_failed(wayland_)) found.connection_lost = true;
+    return found;
+}
+
 void WindowHost::end_if_taken_away() {
-    const XTrouble trouble = x_trouble();
-    if (!trouble.any()) return;
+    const XTrouble found = trouble();
+    if (!found.any()) return;
     taken_away_ = true;
     // Whoever gave the window took it back: for a screen saver, that is the end of its turn.
-    if (trouble.window_gone) throw ScreenTakenAway{};
-    throw ScreenTakenAway{trouble.connection_lost ? Error::device_unavailable
-                                                  : Error::illegal_function_call};
+    if (found.window_gone) throw ScreenTakenAway{};
+    throw ScreenTakenAway{found.connection_lost ? Error::device_unavailable
+                                                : Error::illegal_function_call};
 }
 
 void WindowHost::report(const ScreenModel&, std::string_view text) {
@@ -350,7 +358,7 @@ void WindowHost::finish(const ScreenModel&) {
     canvas_.reset();
     // A server that is gone has nothing left to give back, and SDL's teardown would meet the
     // loss again on a connection of its own, which the program cannot make outlive it.
-    const bool server_gone = x_trouble().connection_lost;
+    const bool server_gone = trouble().connection_lost;
     if (window_ && !server_gone) SDL_DestroyWindow(window_);
     window_ = nullptr;
     surface_ = nullptr;
@@ -358,6 +366,7 @@ void WindowHost::finish(const ScreenModel&) {
     sdl_started_ = false;
     forget_connection(display_);
     display_ = nullptr;
+    wayland_ = nullptr;
     watch_window_loss(0);
 }
 
