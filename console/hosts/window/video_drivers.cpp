@@ -69,8 +69,13 @@ std::vector<std::string> drivers_to_try(const std::vector<std::string>& availabl
 
 bool start_video(bool screen_saver) {
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
-    const bool started =
-        chosen && *chosen ? SDL_Init(SDL_INIT_VIDEO) == 0 : start_on_named_display(screen_saver);
+    bool started = false;
+    if (chosen && *chosen) {
+        ComposeTable().for_driver(chosen);
+        started = SDL_Init(SDL_INIT_VIDEO) == 0;
+    } else {
+        started = start_on_named_display(screen_saver);
+    }
     if (!started) return false;
     // The window surface straight to the display where the driver has one of its own: cheaper
     // than a texture for a picture that changes in a few lines at a time. Wayland's and the
