@@ -15,12 +15,12 @@ needs weston xdotool xwd xwininfo python3 tmux
 start_xvfb "${2:?display number}" 1600x1200
 unset WAYLAND_DISPLAY WAYLAND_SOCKET SDL_VIDEODRIVER XCOMPOSEFILE
 tmux_socket="e2e-zarnline_wayland-$$"
-harness_cleanup() {
+# The harness's clean-up, and the tmux server too.
+cleanup_more() {
     tmux -L "$tmux_socket" kill-server >/dev/null 2>&1
     for pid in $started_pids; do kill "$pid" 2>/dev/null; done
     for pid in $started_pids; do wait "$pid" 2>/dev/null; done
 }
-cleanup_more() { harness_cleanup; }
 
 # The compositor's socket lives in a runtime folder of the test's own.
 runtime="$work/runtime"
