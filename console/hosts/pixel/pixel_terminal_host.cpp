@@ -5,12 +5,12 @@
 #include "console/model/vga_palette.h"
 #include "console/system/signals.h"
 #include "console/terminal/ask_terminal.h"
+#include "console/terminal/terminal_size.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <poll.h>
-#include <tuple>
 #include <unistd.h>
 
 namespace console {
@@ -48,7 +48,8 @@ bool keep_to(const CellGrid& shown, CellGrid& next, int most) {
     return cut;
 }
 
-// The cell's shape where the window's pixels are not known: twice as tall as wide.
+// The cell's shape where the window's pixels are not known: twice as tall as wide. A known
+// size has been checked to give at least a pixel a cell.
 Box kitty_area(int columns, int rows, int pixel_width, int pixel_height) {
     if (pixel_width <= 0 || pixel_height <= 0) return kitty_cells(columns, rows, 1, 2);
     return kitty_cells(columns, rows, pixel_width / columns, pixel_height / rows);
@@ -62,7 +63,7 @@ bool PixelTerminalHost::usable() {
 }
 
 PixelTerminalHost::PixelTerminalHost(int in_fd, int out_fd, const TerminalCapabilities& terminal)
-    : session_(in_fd, out_fd), out_fd_(out_fd), terminal_(terminal),
+    : session_(in_fd, out_fd), out_fd_(out_fd), terminal_(terminal), characters_(terminal.codeset),
       presenter_(style_for(terminal), terminal.colours, vga_palette(), terminal.no_colour),
       pacer_(std::chrono::duration_cast<FramePacer::Clock::duration>(present_interval)) {}
 
@@ -96,20 +97,23 @@ bool PixelTerminalHost::open_graphics() {
 void PixelTerminalHost::ask_terminal_once() {
     if (asked_) return;
     asked_ = true;
-    answers_ =
-        ask_terminal(session_, decoder_, terminal_.linux_console ? console_query : terminal_query);
-    terminal_.pixels = pixel_protocol_of(answers_, terminal_.no_colour);
+    answers_ = ask_terminal(session_, decoder_, terminal_query(asking_for(terminal_)));
+    terminal_ = with_answers(terminal_, answers_);
+    // The colours may be more than the environment said.
+    presenter_ =
+        PixelPresenter(style_for(terminal_), terminal_.colours, vga_palette(), terminal_.no_colour);
+    last_poll_ = std::chrono::steady_clock::now();
     // The image goes with the program, also when it stops for a while.
     if (terminal_.pixels == PixelProtocol::kitty) session_.enter("", kitty_delete_picture());
 }
 
 void PixelTerminalHost::read_size() {
-    std::tie(rows_, columns_) = session_.size();
-    std::tie(pixel_width_, pixel_height_) = window_pixels(out_fd_);
-    if (pixel_width_ <= 0 || pixel_height_ <= 0) {
-        pixel_width_ = answers_.pixel_width;
-        pixel_height_ = answers_.pixel_height;
-    }
+    // Checked here, where it comes in: what follows may divide by it and allocate by it.
+    const TerminalSize size = terminal_size(out_fd_, answers_.pixel_width, answers_.pixel_height);
+    rows_ = size.rows;
+    columns_ = size.columns;
+    pixel_width_ = size.pixel_width;
+    pixel_height_ = size.pixel_height;
 }
 
 void PixelTerminalHost::write(std::string_view bytes) {
@@ -142,6 +146,8 @@ void PixelTerminalHost::draw(const ScreenModel& screen) {
         echo_bytes_ = bytes_since_echo_;
         bytes_since_echo_ = 0;
         awaiting_echo_ = true;
+        // Its answer, should it come in pieces, must not be taken for keys.
+        decoder_.await_answers(true);
         echo_sent_ = std::chrono::steady_clock::now();
         echo_deadline_ = echo_sent_ + echo_timeout;
     }
@@ -169,10 +175,23 @@ void PixelTerminalHost::draw_pixels(const GraphicsScreen& screen) {
     rendered_valid_ = false; // the cells, should they come back, start afresh
 }
 
-bool PixelTerminalHost::output_ready() const {
+bool PixelTerminalHost::output_ready() {
     const auto now = std::chrono::steady_clock::now();
     if (awaiting_echo_ && now < echo_deadline_) return false;
+    // Past its deadline the answer is no longer awaited; should it still come, it is an answer.
+    decoder_.await_answers(false);
     return now >= output_free_at_;
+}
+
+void PixelTerminalHost::read_keys(std::chrono::milliseconds wait) {
+    const Input input = read_input(session_.input_fd(), decoder_, wait);
+    const auto now = std::chrono::steady_clock::now();
+    // A half-read key or answer times out only by time in which nothing more came.
+    if (input.bytes == 0)
+        decoder_.elapse(std::chrono::duration_cast<std::chrono::microseconds>(now - last_poll_));
+    last_poll_ = now;
+    if (!input.open) terminal_lost();
+    take_replies();
 }
 
 void PixelTerminalHost::take_replies() {
@@ -180,6 +199,7 @@ void PixelTerminalHost::take_replies() {
         const std::string reply = decoder_.take_reply();
         if (reply == status_answer && awaiting_echo_) {
             awaiting_echo_ = false;
+            decoder_.await_answers(false);
             // The link's rate, from the bytes the answer waited for: up at once, down slowly,
             // since a small drawing answered late says more about latency than about rate.
             const std::chrono::duration<double> waited =
@@ -193,10 +213,8 @@ void PixelTerminalHost::take_replies() {
 
 void PixelTerminalHost::wait_for_echo() {
     // Its answer must not arrive while a key is awaited, and count as that key.
-    while (awaiting_echo_ && !lost_ && std::chrono::steady_clock::now() < echo_deadline_) {
-        if (!read_input(session_.input_fd(), decoder_, std::chrono::milliseconds(10))) break;
-        take_replies();
-    }
+    while (awaiting_echo_ && !lost_ && std::chrono::steady_clock::now() < echo_deadline_)
+        read_keys(std::chrono::milliseconds(10));
 }
 
 void PixelTerminalHost::draw_cells(const ScreenModel& screen) {
@@ -209,7 +227,7 @@ void PixelTerminalHost::draw_cells(const ScreenModel& screen) {
     const int most = static_cast<int>(link_rate_ * drawing_seconds / bytes_per_cell);
     const bool whole =
         link_rate_ <= 0 || !shown_valid_ || !keep_to(shown_, next, std::max(most, 8));
-    write(encode_changes(shown_valid_ ? &shown_ : nullptr, next, terminal_.characters));
+    write(encode_changes(shown_valid_ ? &shown_ : nullptr, next, characters_));
     shown_ = std::move(next);
     shown_valid_ = true;
     *rendered_ = screen.graphics;
@@ -248,14 +266,7 @@ std::string PixelTerminalHost::poll_key() {
     act_on_signals();
     if (lost_ || !session_.input_is_terminal()) return {};
 
-    const auto now = std::chrono::steady_clock::now();
-    if (last_poll_ != std::chrono::steady_clock::time_point{}) {
-        decoder_.elapse(std::chrono::duration_cast<std::chrono::microseconds>(now - last_poll_));
-    }
-    last_poll_ = now;
-
-    if (!read_input(session_.input_fd(), decoder_, std::chrono::milliseconds(0))) terminal_lost();
-    take_replies();
+    read_keys(std::chrono::milliseconds(0));
     while (decoder_.has_key()) {
         std::string key = decoder_.take_key();
         if (suspend_key_ != 0 && key.size() == 1 &&

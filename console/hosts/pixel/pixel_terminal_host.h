@@ -4,6 +4,7 @@
 #include "console/hosts/pixel/pixel_presenter.h"
 #include "console/system/frame_pacer.h"
 #include "console/terminal/capabilities.h"
+#include "console/terminal/cell_encoder.h"
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/terminal_replies.h"
 #include "console/terminal/terminal_session.h"
@@ -50,7 +51,9 @@ class PixelTerminalHost : public Host {
     void draw_cells(const ScreenModel& screen);
     void draw_pixels(const GraphicsScreen& screen);
     // Whether the terminal has taken what was sent, so more can go without queueing up.
-    bool output_ready() const;
+    bool output_ready();
+    // Reads what came, waiting at most `wait`, into keys and replies.
+    void read_keys(std::chrono::milliseconds wait);
     void take_replies();
     void wait_for_echo();
     void suspend();
@@ -63,6 +66,7 @@ class PixelTerminalHost : public Host {
     int out_fd_;
     // What the terminal can do: from the environment, and its answers for the pixels.
     TerminalCapabilities terminal_;
+    TerminalCharacters characters_; // how the cells' characters are written in its set
     PixelPresenter presenter_;
     FramePacer pacer_;
     KeyDecoder decoder_;

@@ -38,12 +38,14 @@ class TextTerminalHost : public Host {
     // Reads what was typed; whether the last key was the pause key.
     bool pause_key_typed();
     void wait_for_any_key(const ScreenModel& screen, bool typed_counts);
+    // The end on a terminal smaller than the screen's content.
+    void show_as_lines(const ScreenModel& screen);
 
     TerminalSession session_;
     bool drawing_; // output is a terminal
     bool started_ = false;
     bool finished_ = false;
-    TerminalGlyphs glyphs_;
+    TerminalCharacters characters_;
     bool no_colour_;
     ShownText shown_;
     std::chrono::steady_clock::time_point last_draw_{};

@@ -3,6 +3,9 @@
 #include "console/host.h"
 #include "console/hosts/window/canvas.h"
 #include "console/hosts/window/damage_tracker.h"
+#include "console/hosts/window/fps_overlay.h"
+#include "console/hosts/window/window_target.h"
+#include "console/hosts/window/x11_errors.h"
 #include "console/system/frame_pacer.h"
 
 #include <array>
@@ -12,6 +15,8 @@
 #include <vector>
 
 struct SDL_Window;
+struct _XDisplay;
+struct wl_display;
 union SDL_Event;
 
 namespace console {
@@ -21,8 +26,9 @@ namespace console {
 // the SDL side alone: what changed is worked out beside it, and a canvas draws it.
 class WindowHost : public Host {
   public:
-    // A host on the desktop's display, or nullptr when there is none to reach.
-    static std::unique_ptr<WindowHost> connect();
+    // A host on the desktop's display that draws where `target` says, or nullptr when there
+    // is no display to reach.
+    static std::unique_ptr<WindowHost> connect(const WindowTarget& target = {});
     ~WindowHost() override;
     WindowHost(const WindowHost&) = delete;
     WindowHost& operator=(const WindowHost&) = delete;
@@ -32,14 +38,16 @@ class WindowHost : public Host {
     void present(const ScreenModel& screen) override;
     void pace_frame(const ScreenModel& screen, int frames_per_second) override;
     std::string poll_key() override;
-    bool has_keyboard() const override { return window_ != nullptr; }
+    bool has_keyboard() const override { return window_ != nullptr && !taken_away_; }
     void wait_key(const ScreenModel& screen) override;
     void report(const ScreenModel& screen, std::string_view text) override;
     void finish(const ScreenModel& screen) override;
 
-    // Whether it draws in a screen saver's window (XSCREENSAVER_WINDOW) instead of its own,
-    // where SIGTERM is how the screen saver ends it.
-    bool in_screen_saver() const { return foreign_id_.has_value(); }
+    // Whether it draws in a window not its own (a screen saver's, another client's, the
+    // root), where SIGTERM is how whatever started it ends it.
+    bool in_screen_saver() const { return target_.kind != WindowTarget::Kind::own; }
+    // Frames a second and CPU load in a corner of what the window shows, never in the model.
+    void show_frame_rate(bool shown) { fps_ = shown ? std::make_unique<FpsOverlay>() : nullptr; }
     bool fullscreen() const { return fullscreen_; }
 
     // The open window, for tests that resize it or read its pixels back; nullptr before
@@ -71,10 +79,18 @@ class WindowHost : public Host {
     // in its glyphs.
     const std::uint8_t* picture_of(const ScreenModel& screen);
     void draw(const std::uint8_t* picture);
+    // What went wrong with the display: X's errors, and a Wayland compositor gone.
+    XTrouble trouble() const;
+    // Throws ScreenTakenAway once the display reported trouble: the run ends the program's way.
+    void end_if_taken_away();
 
     SDL_Window* window_ = nullptr;
     bool sdl_started_ = false;
-    std::optional<std::uint32_t> foreign_id_;
+    WindowTarget target_;
+    std::unique_ptr<FpsOverlay> fps_;
+    _XDisplay* display_ = nullptr;  // SDL's connection, on X11
+    wl_display* wayland_ = nullptr; // SDL's connection, on Wayland
+    bool taken_away_ = false;
     bool fullscreen_ = false;
     bool redraw_needed_ = true;  // every pixel drawn again, then sent
     bool resend_needed_ = false; // every pixel sent again as it is

@@ -200,6 +200,21 @@ TEST_F(Window, ChangesPresentedOneByOneEqualAFullRedraw) {
     expect_model_pixel_shown(319, 199, 15);
 }
 
+TEST_F(Window, ShowsTheFrameRateOverThePictureAndNeverInTheModel) {
+    screen_.graphics.pixels.fill(5);
+    host_->show_frame_rate(true);
+    host_->present(screen_);
+    // The block's first cell is an F: its top row lit but for the last pixel.
+    expect_model_pixel_shown(4, 184, 15);
+    expect_model_pixel_shown(11, 184, 0);
+    expect_model_pixel_shown(3, 184, 5);
+    expect_model_pixel_shown(4, 183, 5);
+    EXPECT_EQ(screen_.graphics.at(4, 184), 5);
+    host_->show_frame_rate(false);
+    host_->present(screen_);
+    expect_model_pixel_shown(4, 184, 5);
+}
+
 TEST_F(Window, ShowsTheTextScreenInItsGlyphs) {
     screen_.mode = ScreenMode::text;
     screen_.text.at(1, 1) = {219, 14, 1}; // a full block
@@ -291,14 +306,16 @@ TEST_F(Window, FinishClosesTheWindow) {
     EXPECT_EQ(host_->poll_key(), "");
 }
 
-TEST(WindowConnect, NoDisplayMeansNoWindowHost) {
-    // A console with a graphics card is a display SDL can reach without X or Wayland.
-    if (std::filesystem::exists("/dev/dri")) GTEST_SKIP() << "a DRM device is a display here";
+TEST(WindowConnect, NoDisplayNamedMeansNoWindowHost) {
+    // Over ssh the desktop's own sockets (Wayland's default one in XDG_RUNTIME_DIR, a graphics
+    // card) are there to be found; only a display the environment names is tried.
     const SavedVariable saved[] = {SavedVariable("SDL_VIDEODRIVER"), SavedVariable("DISPLAY"),
-                                   SavedVariable("WAYLAND_DISPLAY")};
+                                   SavedVariable("WAYLAND_DISPLAY"),
+                                   SavedVariable("XDG_RUNTIME_DIR")};
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
+    setenv("XDG_RUNTIME_DIR", std::filesystem::temp_directory_path().c_str(), 1);
     EXPECT_EQ(WindowHost::connect(), nullptr);
 }
 
