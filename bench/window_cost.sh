@@ -3,7 +3,9 @@
 # run with xscreensaver's qix drawing its 749-line trail in a window of the same size, and with
 # the floor under any window presenting 60 times a second (shm_floor: a 64 x 64 area sent from
 # shared memory per presentation, nothing else). For each: CPU seconds of the program and of the
-# X server over 10 s, start-up included; the program's wake-ups a second; its peak memory. The
+# X server over 10 s, start-up included; the program's wake-ups a second; its peak memory. At
+# the screen's size zarnline and qix draw on the root window (-root), as a screen saver has
+# them; at other sizes each opens its own window. The
 # three take turns in an order that rotates each round; medians and ranges at the end, and the
 # median of each round's ratio to qix.
 # Usage: window_cost.sh PATH_TO_ZARNLINE [ROUNDS [DISPLAY_NUMBER [SIZES]]]
@@ -22,7 +24,8 @@ seconds=10
 command -v xdotool >/dev/null || { echo "xdotool not found"; exit 77; }
 
 work=$(mktemp -d)
-Xvfb ":$display" -ac -nolisten tcp -screen 0 3840x2160x24 >/dev/null 2>&1 &
+screen=3840x2160
+Xvfb ":$display" -ac -nolisten tcp -screen 0 ${screen}x24 >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb; rm -rf "$work"' EXIT
 export DISPLAY=":$display"
@@ -43,14 +46,25 @@ switches() {
 # peak PID: its peak resident memory so far, kB.
 peak() { awk '/VmHWM/ { print $2 }' /proc/"$1"/status 2>/dev/null; }
 
-# run_zarnline WIDTH HEIGHT: zarnline's own window, made that size as soon as it shows (no
-# window manager, so the size is taken at once).
+# run_zarnline WIDTH HEIGHT PROGRAM: zarnline's own window at 960 x 720; at the screen's size,
+# the root window, as a screen saver runs it; other sizes, its own window made that size as soon
+# as it shows (no window manager, so the size is taken at once).
 run_zarnline() {
+    if [ "$1x$2" = "$screen" ]; then
+        exec "$3" -root
+    fi
     "$3" &
     if [ "$1x$2" != 960x720 ]; then
         xdotool search --sync --onlyvisible --class zarnline windowsize "$1" "$2"
     fi
     wait
+}
+# run_qix WIDTH HEIGHT: at the screen's size on the root window, like zarnline.
+run_qix() {
+    if [ "$1x$2" = "$screen" ]; then
+        exec "$qix" -root -segments 749 -delay 10000
+    fi
+    exec "$qix" -geometry "$1x$2" -segments 749 -delay 10000
 }
 
 # measure NAME WIDTH HEIGHT: "program-s server-s wake-ups/s peak-MB" for 10 s of NAME.
@@ -59,12 +73,13 @@ measure() {
     case $1 in
     zarnline) run_zarnline "$2" "$3" "$zarnline" >/dev/null 2>&1 & ;;
     beside) run_zarnline "$2" "$3" "$BESIDE" >/dev/null 2>&1 & ;;
-    qix) "$qix" -geometry "$2x$3" -segments 749 -delay 10000 >/dev/null 2>&1 & ;;
+    qix) run_qix "$2" "$3" >/dev/null 2>&1 & ;;
     floor) "$floor" "$2" "$3" >/dev/null 2>&1 & ;;
     esac
     job=$!
     pid=$job
     case $1 in zarnline | beside) sleep 0.05; pid=$(pgrep -P $job -x zarnline || echo $job) ;; esac
+    [ "$1" = qix ] && { sleep 0.05; pid=$(pgrep -P $job -x qix || echo $job); }
     sleep $seconds
     program=$(cpu $pid)
     woken=$(switches $pid)
