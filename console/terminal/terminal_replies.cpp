@@ -25,14 +25,17 @@ std::vector<int> parameters(std::string_view body) {
 
 // The kitty query names image 31, a one-pixel image the terminal only checks, never keeps.
 const std::string_view terminal_query = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
+                                        "\x1b_Ga=t,q=2,i=7530,s=1,v=1,t=d,f=24;AAAA\x1b\\"
+                                        "\x1b_Ga=f,r=1,i=7530,x=0,y=0,s=1,v=1,t=d,f=24;AAAA\x1b\\"
+                                        "\x1b_Ga=d,d=I,q=2,i=7530\x1b\\"
                                         "\x1b[14t"
                                         "\x1b[c";
 const std::string_view console_query = terminal_query.substr(terminal_query.find("\x1b[14t"));
 
 void take_reply(TerminalAnswers& answers, std::string_view reply) {
     if (reply.starts_with("\x1b_G")) {
-        const std::string_view expected = "\x1b_Gi=31;OK";
-        if (reply.starts_with(expected)) answers.kitty_graphics = true;
+        if (reply.starts_with("\x1b_Gi=31;OK")) answers.kitty_graphics = true;
+        if (reply.starts_with("\x1b_Gi=7530;OK")) answers.kitty_frames = true;
         return;
     }
     if (reply.size() < 3 || !reply.starts_with("\x1b[")) return;
