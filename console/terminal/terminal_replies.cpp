@@ -35,7 +35,11 @@ const std::string_view console_query = terminal_query.substr(terminal_query.find
 void take_reply(TerminalAnswers& answers, std::string_view reply) {
     if (reply.starts_with("\x1b_G")) {
         if (reply.starts_with("\x1b_Gi=31;OK")) answers.kitty_graphics = true;
-        if (reply.starts_with("\x1b_Gi=7530;OK")) answers.kitty_frames = true;
+        // kitty names the frame too: "i=7530,r=1;OK".
+        const std::size_t message = reply.find(';');
+        if ((reply.starts_with("\x1b_Gi=7530;") || reply.starts_with("\x1b_Gi=7530,")) &&
+            reply.substr(message + 1).starts_with("OK"))
+            answers.kitty_frames = true;
         return;
     }
     if (reply.size() < 3 || !reply.starts_with("\x1b[")) return;

@@ -22,6 +22,8 @@ TEST(TerminalReplies, KittyAnswersOkToItsGraphicsQuery) {
     EXPECT_FALSE(answers_to({"\x1b_Gi=32;OK\x1b\\"}).kitty_graphics) << "another image's answer";
     // The test image's edit: applied, refused, or not answered at all.
     EXPECT_TRUE(answers_to({"\x1b_Gi=7530;OK\x1b\\"}).kitty_frames);
+    EXPECT_TRUE(answers_to({"\x1b_Gi=7530,r=1;OK\x1b\\"}).kitty_frames) << "as kitty says it";
+    EXPECT_FALSE(answers_to({"\x1b_Gi=75301;OK\x1b\\"}).kitty_frames);
     EXPECT_FALSE(answers_to({"\x1b_Gi=7530;ENOENT:no such image\x1b\\"}).kitty_frames);
     EXPECT_FALSE(answers_to({"\x1b_Gi=31;OK\x1b\\"}).kitty_frames);
 }
