@@ -24,9 +24,9 @@ class BenchHost : public console::Host {
     void screen_changed(const console::ScreenModel&) override {}
     void pace_frame(const console::ScreenModel& screen, int frames_per_second) override {
         // Presentations spread evenly over the frames, as the pacer spaces them in time.
-        const long before = frame_ * presents_per_second / frames_per_second;
+        const long before = frame_ * per_second_ / frames_per_second;
         ++frame_;
-        if (frame_ * presents_per_second / frames_per_second != before) present(screen);
+        if (frame_ * per_second_ / frames_per_second != before) present(screen);
     }
     std::string poll_key() override { return {}; }
     bool has_keyboard() const override { return false; }
@@ -35,9 +35,11 @@ class BenchHost : public console::Host {
     void finish(const console::ScreenModel&) override {}
 
     std::size_t bytes() const { return bytes_; }
+    void present_per_second(int count) { per_second_ = count; }
 
   protected:
     long frame_ = 0;
+    long per_second_ = presents_per_second;
     std::size_t bytes_ = 0;
 };
 
@@ -163,6 +165,7 @@ void BM_AnimationSecond(benchmark::State& state) {
 void BM_PictureSecond(benchmark::State& state) {
     const bool kitty = state.range(0) == 1;
     PictureHost host(kitty, static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+    if (!kitty) host.present_per_second(12); // the host's most for sixels
     console::Services fixed_clock;
     fixed_clock.time_of_day = [] { return 12 * 3600.0; };
     console::run(
@@ -170,11 +173,13 @@ void BM_PictureSecond(benchmark::State& state) {
     state.SetLabel(kitty ? "kitty" : "sixel, 8 x 16 cells");
 }
 
-// One sixel drawing of the running trail (100 frames a second, 30 drawings: a change of three
-// or four frames) against the whole picture, at xterm's 6 x 13-pixel cells and at 8 x 16.
+// One sixel drawing of the running trail against the whole picture, at xterm's 6 x 13-pixel
+// cells and at 8 x 16: at 30 drawings a second (100 frames a second: a change of three or four
+// frames), and at the host's 12 sixel drawings a second (eight or nine frames).
 void BM_SixelChange(benchmark::State& state) {
     PictureHost host(false, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                      static_cast<int>(state.range(2)), static_cast<int>(state.range(3)));
+    host.present_per_second(static_cast<int>(state.range(4)));
     console::Services fixed_clock;
     fixed_clock.time_of_day = [] { return 12 * 3600.0; };
     double changes = 0, wholes = 0, drawings = 0;
@@ -207,10 +212,12 @@ void BM_SixelChange(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SixelChange)
-    ->ArgNames({"columns", "rows", "cell_width", "cell_height"})
-    ->Args({100, 36, 6, 13})
-    ->Args({200, 60, 6, 13})
-    ->Args({80, 25, 8, 16})
+    ->ArgNames({"columns", "rows", "cell_width", "cell_height", "drawings"})
+    ->Args({100, 36, 6, 13, 30})
+    ->Args({200, 60, 6, 13, 30})
+    ->Args({80, 25, 8, 16, 30})
+    ->Args({100, 36, 6, 13, 12})
+    ->Args({200, 60, 6, 13, 12})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 

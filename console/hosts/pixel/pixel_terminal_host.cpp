@@ -22,6 +22,9 @@ constexpr auto present_interval = std::chrono::microseconds(1'000'000 / 30);
 
 // Sixels and whole kitty pictures at most this many bytes a second.
 constexpr double picture_bytes_per_second = 1'000'000;
+// Sixels at most this often: a terminal's cost goes with the number of drawings far more than
+// with their size (xterm's CPU at 30 a second is twice what it is at 12).
+constexpr auto sixel_interval = std::chrono::microseconds(1'000'000 / 12);
 // A terminal that has not answered a status request by now will not: stop waiting for it.
 constexpr auto echo_timeout = std::chrono::milliseconds(500);
 constexpr std::string_view status_request = "\x1b[5n";
@@ -200,9 +203,11 @@ void PixelTerminalHost::draw_pixels(const GraphicsScreen& screen) {
     out += end_synchronized;
     // Terminals draw pixels far slower than they read text: whole pictures and sixels wait.
     if (drawing_ != WayOfDrawing::kitty_edits) {
-        output_free_at_ = std::chrono::steady_clock::now() +
-                          std::chrono::microseconds(static_cast<long>(
-                              static_cast<double>(out.size()) * 1e6 / picture_bytes_per_second));
+        const auto taken = std::chrono::microseconds(
+            static_cast<long>(static_cast<double>(out.size()) * 1e6 / picture_bytes_per_second));
+        output_free_at_ =
+            std::chrono::steady_clock::now() +
+            (drawing_ == WayOfDrawing::sixel ? std::max(taken, sixel_interval) : taken);
     }
     write(out);
     *rendered_ = screen;

@@ -190,13 +190,13 @@ std::vector<bool> changed_cells(const GraphicsScreen& previous, const GraphicsSc
     return changed;
 }
 
-// One image for each group of changed cells of cell row `row`.
-void append_row_changes(std::string& out, const GraphicsScreen& previous,
-                        const GraphicsScreen& next, const RgbPalette& palette,
-                        const SixelLayout& layout, int row) {
+// The regions of cell row `row` that hold its changed cells, a group of them each.
+std::vector<Region> row_regions(const GraphicsScreen& previous, const GraphicsScreen& next,
+                                const SixelLayout& layout, int row) {
     const std::vector<bool> changed = changed_cells(previous, next, layout, row);
     const int cells = static_cast<int>(changed.size());
     const Box& p = layout.picture;
+    std::vector<Region> regions;
     for (int first = 0; first < cells;) {
         if (!changed[static_cast<std::size_t>(first)]) {
             ++first;
@@ -205,12 +205,63 @@ void append_row_changes(std::string& out, const GraphicsScreen& previous,
         int last = first;
         for (int cell = first + 1; cell < cells && cell <= last + most_gap + 1; ++cell)
             if (changed[static_cast<std::size_t>(cell)]) last = cell;
-        append_image(out, next, palette, layout,
-                     {first * layout.cell_width, row * layout.cell_height,
-                      std::min((last + 1) * layout.cell_width, p.x + p.width),
-                      std::min((row + 1) * layout.cell_height, p.y + p.height)});
+        regions.push_back({first * layout.cell_width, row * layout.cell_height,
+                           std::min((last + 1) * layout.cell_width, p.x + p.width),
+                           std::min((row + 1) * layout.cell_height, p.y + p.height)});
         first = last + 1;
     }
+    return regions;
+}
+
+// An image and its bytes.
+struct Piece {
+    Region region;
+    std::string bytes;
+    bool taken = false;
+};
+
+// A piece this many cell rows tall grows no more: encoding it again for every row would cost
+// too much.
+constexpr int most_piece_rows = 8;
+
+// Each changed row's regions, each joined with the piece above it that it overlaps where one
+// image of both costs fewer bytes than two (each image defines its colours anew).
+std::string changed_pieces(const GraphicsScreen& previous, const GraphicsScreen& next,
+                           const RgbPalette& palette, const SixelLayout& layout) {
+    const auto encode = [&](const Region& region) {
+        std::string bytes;
+        append_image(bytes, next, palette, layout, region);
+        return bytes;
+    };
+    std::string out;
+    std::vector<Piece> open; // the pieces that reach the row above
+    for (int row = layout.cells.y; row < layout.cells.y + layout.cells.height; ++row) {
+        std::vector<Piece> reaching;
+        for (const Region& region : row_regions(previous, next, layout, row)) {
+            Piece alone{region, encode(region)};
+            for (Piece& above : open) {
+                const Region& a = above.region;
+                if (above.taken || a.right <= region.left || region.right <= a.left ||
+                    region.bottom - a.top > most_piece_rows * layout.cell_height)
+                    continue;
+                const Region both{std::min(a.left, region.left), a.top,
+                                  std::max(a.right, region.right), region.bottom};
+                std::string joined = encode(both);
+                if (joined.size() < above.bytes.size() + alone.bytes.size()) {
+                    above.taken = true;
+                    alone = {both, std::move(joined)};
+                }
+                break;
+            }
+            reaching.push_back(std::move(alone));
+        }
+        for (const Piece& piece : open)
+            if (!piece.taken) out += piece.bytes;
+        open = std::move(reaching);
+    }
+    for (const Piece& piece : open)
+        out += piece.bytes;
+    return out;
 }
 
 } // namespace
@@ -249,9 +300,7 @@ std::string sixel_changes(const GraphicsScreen* previous, const GraphicsScreen& 
                       p.x + p.width, p.y + p.height});
         return out;
     }
-    for (int row = layout.cells.y; row < layout.cells.y + layout.cells.height; ++row)
-        append_row_changes(out, *previous, next, palette, layout, row);
-    return out;
+    return changed_pieces(*previous, next, palette, layout);
 }
 
 } // namespace console
