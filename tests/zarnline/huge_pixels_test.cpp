@@ -61,11 +61,14 @@ class HugeTerminal {
     int sixels_ = 0;
 };
 
-class HugePixels : public testing::TestWithParam<bool> {};
+// How the run ends: a key; SIGTERM; a key after a resize to a window of 65535 x 65535 pixels
+// as the kernel tells it.
+enum class Ending { key, sigterm, key_after_resize };
 
-// true: a key ends it; false: SIGTERM does.
+class HugePixels : public testing::TestWithParam<Ending> {};
+
 TEST_P(HugePixels, AKeyOrASignalEndsTheProgramAtOnce) {
-    const bool by_key = GetParam();
+    const bool by_key = GetParam() != Ending::sigterm;
     int master = -1, slave = -1;
     winsize size{};
     size.ws_row = 25;
@@ -90,6 +93,16 @@ TEST_P(HugePixels, AKeyOrASignalEndsTheProgramAtOnce) {
     while (terminal.sixels() < 3 && Clock::now() - started < 10s)
         terminal.carry(10ms);
     ASSERT_GE(terminal.sixels(), 3) << "it does not draw sixels";
+    if (GetParam() == Ending::key_after_resize) {
+        size.ws_row = 30;
+        size.ws_col = 90;
+        size.ws_xpixel = size.ws_ypixel = 65535;
+        ioctl(master, TIOCSWINSZ, &size);
+        const int before = terminal.sixels();
+        while (terminal.sixels() < before + 3 && Clock::now() - started < 20s)
+            terminal.carry(10ms);
+        ASSERT_GE(terminal.sixels(), before + 3) << "no sixels after the resize";
+    }
 
     if (by_key) {
         ASSERT_EQ(write(master, "q", 1), 1);
@@ -119,7 +132,13 @@ TEST_P(HugePixels, AKeyOrASignalEndsTheProgramAtOnce) {
     close(master);
 }
 
-INSTANTIATE_TEST_SUITE_P(EndedBy, HugePixels, testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "key" : "sigterm"; });
+std::string ending_name(const testing::TestParamInfo<Ending>& test) {
+    const char* const names[] = {"key", "sigterm", "key_after_resize"};
+    return names[static_cast<int>(test.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(EndedBy, HugePixels,
+                         testing::Values(Ending::key, Ending::sigterm, Ending::key_after_resize),
+                         ending_name);
 
 } // namespace

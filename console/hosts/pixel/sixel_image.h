@@ -28,7 +28,9 @@ struct SixelLayout {
 SixelLayout sixel_layout(int columns, int rows, int pixel_width, int pixel_height);
 
 // Bytes that bring a terminal showing `previous` to `next`: for each cell row that changed, one
-// sixel image of the cells from its first changed pixel to its last. Without `previous`, one
+// sixel image of the cells from its first changed pixel to its last, split where more than two
+// unchanged cells lie between, and joined with the one above where a single image costs fewer
+// bytes (a terminal's work goes with the number of images). Without `previous`, one
 // image of the whole picture. Around the picture nothing is painted: the terminal shows its
 // cells' background there (the host clears them to black). The palette's colours go in colour
 // registers numbered as the palette. Empty when nothing changed.
