@@ -87,6 +87,16 @@ void say_output_failed(int error_number) {
     [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, text.data(), text.size());
 }
 
+// A host whose screen was taken away ends the run where the program's loop met it.
+template <typename Call> auto through_host(std::string_view where, Call call) {
+    try {
+        return call();
+    } catch (const ScreenTakenAway& taken) {
+        if (!taken.error) end_program();
+        fail(*taken.error, where);
+    }
+}
+
 } // namespace
 
 void Host::pace_frame(const ScreenModel& screen, int) {
@@ -114,13 +124,15 @@ int run(Host& run_host, const std::function<void()>& program, const Services& ru
     files.close_all();
     channels = nullptr;
     run_host.finish(model);
+    // Said while SIGXFSZ is still ignored: under a file-size limit standard error may be a
+    // file that cannot grow either, and the run must end with its status, not that signal.
+    if (status < 128 && run_host.output_error() != 0) {
+        say_output_failed(run_host.output_error());
+        status = failure_status;
+    }
     restore_signal_dispositions();
+    // A signal that came while the run was finishing ends it all the same.
     if (status < 128) {
-        if (const int error_number = run_host.output_error()) {
-            say_output_failed(error_number);
-            status = failure_status;
-        }
-        // A signal that came while the run was finishing ends it all the same.
         if (const int signal_number = pending_termination()) status = 128 + signal_number;
     }
     services = nullptr;
@@ -199,7 +211,7 @@ void draw_line(int x1, int y1, int x2, int y2, int colour) {
 std::string poll_key() {
     // Every way out of an animation ends cleanly, a terminating signal as well as a key.
     if (const int signal_number = pending_termination()) end_with_signal(signal_number);
-    return host().poll_key();
+    return through_host("poll_key", [] { return host().poll_key(); });
 }
 
 void check_break() {
@@ -209,7 +221,7 @@ void check_break() {
 
 void pace_frame(int frames_per_second) {
     if (frames_per_second < 1) fail(Error::illegal_function_call, "pace_frame");
-    host().pace_frame(model, frames_per_second);
+    through_host("pace_frame", [&] { host().pace_frame(model, frames_per_second); });
 }
 
 float seconds_since_midnight() {

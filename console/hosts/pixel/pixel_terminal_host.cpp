@@ -6,12 +6,12 @@
 #include "console/model/vga_palette.h"
 #include "console/system/signals.h"
 #include "console/terminal/ask_terminal.h"
+#include "console/terminal/terminal_size.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <poll.h>
-#include <tuple>
 #include <unistd.h>
 
 namespace console {
@@ -57,7 +57,8 @@ std::string_view black_screen(ColourDepth colours) {
     return colours == ColourDepth::basic16 ? "\x1b[0;40m\x1b[2J" : "\x1b[0;48;5;16m\x1b[2J";
 }
 
-// The cell's shape where the window's pixels are not known: twice as tall as wide.
+// The cell's shape where the window's pixels are not known: twice as tall as wide. A known
+// size has been checked to give at least a pixel a cell.
 Box kitty_area(int columns, int rows, int pixel_width, int pixel_height) {
     if (pixel_width <= 0 || pixel_height <= 0) return kitty_cells(columns, rows, 1, 2);
     return kitty_cells(columns, rows, pixel_width / columns, pixel_height / rows);
@@ -105,12 +106,14 @@ bool PixelTerminalHost::open_graphics() {
 void PixelTerminalHost::ask_terminal_once() {
     if (asked_) return;
     asked_ = true;
-    answers_ =
-        ask_terminal(session_, decoder_, terminal_.linux_console ? console_query : terminal_query);
-    const auto [kernel_width, kernel_height] = window_pixels(out_fd_);
-    drawing_ = way_of_drawing(answers_, terminal_.no_colour,
-                              (kernel_width > 0 && kernel_height > 0) ||
-                                  (answers_.pixel_width > 0 && answers_.pixel_height > 0));
+    answers_ = ask_terminal(session_, decoder_, terminal_query(asking_for(terminal_)));
+    terminal_ = with_answers(terminal_, answers_);
+    // The colours may be more than the environment said.
+    presenter_ =
+        PixelPresenter(style_for(terminal_), terminal_.colours, vga_palette(), terminal_.no_colour);
+    last_poll_ = std::chrono::steady_clock::now();
+    const TerminalSize size = terminal_size(out_fd_, answers_.pixel_width, answers_.pixel_height);
+    drawing_ = way_of_drawing(answers_, terminal_.no_colour, size.pixel_width > 0);
     terminal_.pixels = drawing_ == WayOfDrawing::sixel   ? PixelProtocol::sixel
                        : drawing_ == WayOfDrawing::cells ? PixelProtocol::none
                                                          : PixelProtocol::kitty;
@@ -118,25 +121,28 @@ void PixelTerminalHost::ask_terminal_once() {
     if (terminal_.pixels == PixelProtocol::kitty) session_.enter("", kitty_delete_picture());
 }
 
-void PixelTerminalHost::ask_pixel_size_again(int old_columns, int old_rows) {
-    const auto [kernel_width, kernel_height] = window_pixels(out_fd_);
-    if ((kernel_width > 0 && kernel_height > 0) || answers_.pixel_width <= 0 || old_columns <= 0 ||
-        old_rows <= 0)
-        return;
-    // Until the answer comes, the cells are taken to be as large as they were.
-    pixel_width_ = answers_.pixel_width / old_columns * columns_;
-    pixel_height_ = answers_.pixel_height / old_rows * rows_;
+void PixelTerminalHost::ask_pixel_size_again(const TerminalSize& before) {
+    if (answers_.pixel_width <= 0 || terminal_size(out_fd_).pixel_width > 0) return;
+    if (before.pixel_width > 0 && before.pixel_height > 0 && before.columns > 0 &&
+        before.rows > 0) {
+        // Until the answer comes, the cells are taken to be as large as they were.
+        const TerminalSize guess =
+            checked_size(rows_, columns_, long{before.pixel_width / before.columns} * columns_,
+                         long{before.pixel_height / before.rows} * rows_);
+        pixel_width_ = guess.pixel_width;
+        pixel_height_ = guess.pixel_height;
+    }
     write("\x1b[14t");
     pixel_size_asked_ = true;
 }
 
 void PixelTerminalHost::read_size() {
-    std::tie(rows_, columns_) = session_.size();
-    std::tie(pixel_width_, pixel_height_) = window_pixels(out_fd_);
-    if (pixel_width_ <= 0 || pixel_height_ <= 0) {
-        pixel_width_ = answers_.pixel_width;
-        pixel_height_ = answers_.pixel_height;
-    }
+    // Checked here, where it comes in: what follows may divide by it and allocate by it.
+    const TerminalSize size = terminal_size(out_fd_, answers_.pixel_width, answers_.pixel_height);
+    rows_ = size.rows;
+    columns_ = size.columns;
+    pixel_width_ = size.pixel_width;
+    pixel_height_ = size.pixel_height;
 }
 
 void PixelTerminalHost::write(std::string_view bytes) {
@@ -169,6 +175,8 @@ void PixelTerminalHost::draw(const ScreenModel& screen) {
         echo_bytes_ = bytes_since_echo_;
         bytes_since_echo_ = 0;
         awaiting_echo_ = true;
+        // Its answer, should it come in pieces, must not be taken for keys.
+        decoder_.await_answers(true);
         echo_sent_ = std::chrono::steady_clock::now();
         echo_deadline_ = echo_sent_ + echo_timeout;
     }
@@ -215,10 +223,23 @@ void PixelTerminalHost::draw_pixels(const GraphicsScreen& screen) {
     rendered_valid_ = false; // the cells, should they come back, start afresh
 }
 
-bool PixelTerminalHost::output_ready() const {
+bool PixelTerminalHost::output_ready() {
     const auto now = std::chrono::steady_clock::now();
     if (awaiting_echo_ && now < echo_deadline_) return false;
+    // Past its deadline the answer is no longer awaited; should it still come, it is an answer.
+    decoder_.await_answers(false);
     return now >= output_free_at_;
+}
+
+void PixelTerminalHost::read_keys(std::chrono::milliseconds wait) {
+    const Input input = read_input(session_.input_fd(), decoder_, wait);
+    const auto now = std::chrono::steady_clock::now();
+    // A half-read key or answer times out only by time in which nothing more came.
+    if (input.bytes == 0)
+        decoder_.elapse(std::chrono::duration_cast<std::chrono::microseconds>(now - last_poll_));
+    last_poll_ = now;
+    if (!input.open) terminal_lost();
+    take_replies();
 }
 
 void PixelTerminalHost::take_replies() {
@@ -226,6 +247,7 @@ void PixelTerminalHost::take_replies() {
         const std::string reply = decoder_.take_reply();
         if (reply == status_answer && awaiting_echo_) {
             awaiting_echo_ = false;
+            decoder_.await_answers(false);
             // The link's rate, from the bytes the answer waited for: up at once, down slowly,
             // since a small drawing answered late says more about latency than about rate.
             const std::chrono::duration<double> waited =
@@ -234,10 +256,9 @@ void PixelTerminalHost::take_replies() {
             link_rate_ = std::max(link_rate_ * 0.9, rate);
         }
         take_reply(answers_, reply);
-        if (pixel_size_asked_ && reply.ends_with('t') && answers_.pixel_width > 0) {
+        if (pixel_size_asked_ && reply.ends_with('t')) {
             pixel_size_asked_ = false;
-            pixel_width_ = answers_.pixel_width;
-            pixel_height_ = answers_.pixel_height;
+            read_size();
             shown_valid_ = false;
         }
     }
@@ -245,10 +266,8 @@ void PixelTerminalHost::take_replies() {
 
 void PixelTerminalHost::wait_for_echo() {
     // Its answer must not arrive while a key is awaited, and count as that key.
-    while (awaiting_echo_ && !lost_ && std::chrono::steady_clock::now() < echo_deadline_) {
-        if (!read_input(session_.input_fd(), decoder_, std::chrono::milliseconds(10))) break;
-        take_replies();
-    }
+    while (awaiting_echo_ && !lost_ && std::chrono::steady_clock::now() < echo_deadline_)
+        read_keys(std::chrono::milliseconds(10));
 }
 
 void PixelTerminalHost::draw_cells(const ScreenModel& screen) {
@@ -282,9 +301,9 @@ void PixelTerminalHost::present(const ScreenModel& screen) {
 void PixelTerminalHost::act_on_signals() {
     if (take_stop_request()) suspend();
     if (take_resize() || take_continued()) {
-        const int old_columns = columns_, old_rows = rows_;
+        const TerminalSize before{rows_, columns_, pixel_width_, pixel_height_};
         read_size();
-        ask_pixel_size_again(old_columns, old_rows);
+        ask_pixel_size_again(before);
         shown_valid_ = false; // the next frame redraws it all, at once
     }
 }
@@ -302,14 +321,7 @@ std::string PixelTerminalHost::poll_key() {
     act_on_signals();
     if (lost_ || !session_.input_is_terminal()) return {};
 
-    const auto now = std::chrono::steady_clock::now();
-    if (last_poll_ != std::chrono::steady_clock::time_point{}) {
-        decoder_.elapse(std::chrono::duration_cast<std::chrono::microseconds>(now - last_poll_));
-    }
-    last_poll_ = now;
-
-    if (!read_input(session_.input_fd(), decoder_, std::chrono::milliseconds(0))) terminal_lost();
-    take_replies();
+    read_keys(std::chrono::milliseconds(0));
     while (decoder_.has_key()) {
         std::string key = decoder_.take_key();
         if (suspend_key_ != 0 && key.size() == 1 &&

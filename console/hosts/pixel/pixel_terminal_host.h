@@ -9,6 +9,7 @@
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/terminal_replies.h"
 #include "console/terminal/terminal_session.h"
+#include "console/terminal/terminal_size.h"
 
 #include <chrono>
 #include <memory>
@@ -50,12 +51,14 @@ class PixelTerminalHost : public Host {
     void ask_terminal_once();
     void read_size();
     // After a resize, where only the terminal's answer tells the window's pixels.
-    void ask_pixel_size_again(int old_columns, int old_rows);
+    void ask_pixel_size_again(const TerminalSize& before);
     void draw(const ScreenModel& screen);
     void draw_cells(const ScreenModel& screen);
     void draw_pixels(const GraphicsScreen& screen);
     // Whether the terminal has taken what was sent, so more can go without queueing up.
-    bool output_ready() const;
+    bool output_ready();
+    // Reads what came, waiting at most `wait`, into keys and replies.
+    void read_keys(std::chrono::milliseconds wait);
     void take_replies();
     void wait_for_echo();
     void suspend();
