@@ -36,9 +36,9 @@ class TerminalHost : public testing::Test {
 
     std::unique_ptr<Pty> pty = std::make_unique<Pty>(25, 80);
     std::unique_ptr<ScreenModel> model = [] {
-        auto model = std::make_unique<ScreenModel>();
-        model->mode = ScreenMode::graphics;
-        return model;
+        auto made = std::make_unique<ScreenModel>();
+        made->mode = ScreenMode::graphics;
+        return made;
     }();
     const PixelPresenter presenter{PixelStyle::braille, ColourDepth::truecolor, vga_palette()};
     PixelTerminalHost host{pty->slave(), pty->slave(),
