@@ -12,9 +12,10 @@ namespace {
 
 // Pixels converted at a time: the strip a whole redraw is sent in.
 constexpr std::size_t strip_pixels = 16384;
-// The largest copy kept in memory shared with the server (the picture's own size, in practice):
-// written here and read by the server with no request. Larger copies are sent in requests.
-constexpr long shared_stage_pixels = 131072;
+// The largest copy kept in memory shared with the server (320 x 2160 at 4K is 0.7 million):
+// written here and read by the server with no request. Larger copies are sent in requests,
+// which at 4K cost the server more and wake the program twice a presentation.
+constexpr long shared_stage_pixels = 1 << 20;
 
 // 1 / scale in 16.16 fixed point, rounded: off by at most 2^-17 of a picture pixel per window
 // pixel.

@@ -24,10 +24,10 @@ struct StageAxis {
 };
 StageAxis stage_axis(int source_size, int window_size);
 
-// The window drawn by the X server's rendering extension from a copy of the picture kept in
-// the server (see StageAxis): only changed pixels are converted here and sent through the
-// connection, and the server scales them into the window, so nothing here grows with the
-// window. No request waits for the server.
+// The window drawn by the X server's rendering extension from a copy of the picture (see
+// StageAxis), in memory shared with the server where it is small enough: only changed pixels
+// are converted here, and the server scales them into the window with one request per changed
+// area, so nothing here is window-sized. No request waits for the server.
 class RenderCanvas : public Canvas {
   public:
     // A canvas for the window on a server with the rendering extension, or nullptr.
@@ -46,7 +46,7 @@ class RenderCanvas : public Canvas {
     void release_stage();
     bool make_stage(int width, int height);
     // Makes the copy in memory shared with the server where it is small enough and the server
-    // offers shared pixmaps.
+    // offers shared pixmaps: no requests to fill it.
     bool share_stage(int width, int height);
     // Converts and sends the copy's pixels of `box` (the copy's coordinates), in strips.
     void upload(const std::uint8_t* picture, const Box& box);

@@ -6,14 +6,14 @@ namespace {
 
 using console::CanvasKind;
 
-TEST(CanvasChoice, TheServerScalesOnlyWhereItsCopyIsASmallPartOfTheWindow) {
+TEST(CanvasChoice, TheServerScalesWhereItsCopyIsAtMostHalfTheWindow) {
     struct Case {
         int width, height;
         CanvasKind expected;
     };
     const Case cases[] = {
         // The copy 320 x 720 (rows 3.6 times): a third of the window.
-        {960, 720, CanvasKind::shared_memory},
+        {960, 720, CanvasKind::render},
         // 4.5 times across: the copy is the whole picture.
         {1920, 1080, CanvasKind::shared_memory},
         // 9 times across: the copy 320 x 2160 is a twelfth of the window.
