@@ -1,0 +1,207 @@
+#!/bin/sh
+# zarnline in a terminal as it comes out of its Debian package, on its default settings, run as
+# over ssh (no display named for the program): it keeps drawing until a key, a key ends it with
+# status 0, and the terminal's modes are as they were; then pairDeal deals in the same terminal.
+# Prints one line of what the terminal got, measured from the bytes the program wrote:
+#   TERMINAL | TERM | size | what zarnline drew | pairDeal
+# Usage: terminal_matrix.sh TERMINAL DISPLAY_NUMBER ZARNLINE PAIRDEAL
+#   TERMINAL: xterm xterm-vt340 uxterm urxvt st mlterm kitty xfce4-terminal foot tmux screen
+#   (tmux and screen run in a plain xterm; foot runs under weston, nested in the X server)
+set -u
+terminal=${1:?usage: terminal_matrix.sh TERMINAL DISPLAY ZARNLINE PAIRDEAL}
+display=$2
+zarnline=$(realpath "$3")
+pairdeal=$(realpath "$4")
+e2e_dir=$(dirname "$0")
+. "$e2e_dir/window_harness.sh"
+needs import xdotool script python3
+
+# A user's locale, nothing tuned for the test.
+unset LC_ALL LC_CTYPE LC_MESSAGES COLORTERM TMUX STY
+export LANG=C.UTF-8
+export HOME="$work/home"
+mkdir -p "$HOME"
+
+# What runs in the terminal: each program under script, which records what it wrote, on
+# script's pseudo-terminal (set up with the terminal's own modes), whose modes are compared.
+cat >"$work/zarnline.sh" <<EOF
+stty -g >$work/before
+[ -n "\${TMUX:-}" ] && tmux display -p '#{pane_title}' >$work/title.before
+$zarnline
+status=\$?
+stty -g >$work/after
+stty size >$work/size
+[ -n "\${TMUX:-}" ] && tmux display -p '#{pane_title}' >$work/title.after
+echo \$status >$work/status
+EOF
+cat >"$work/pairdeal.sh" <<EOF
+stty -g >$work/pairdeal.before
+cd $work && $pairdeal
+status=\$?
+stty -g >$work/pairdeal.after
+echo \$status >$work/pairdeal.status
+EOF
+cat >"$work/shell.sh" <<EOF
+unset DISPLAY WAYLAND_DISPLAY
+echo "\$TERM" >$work/term
+stty size >$work/size
+script -qfc 'sh $work/zarnline.sh' $work/typescript
+script -qfc 'sh $work/pairdeal.sh' $work/pairdeal.typescript
+read line
+EOF
+run="sh $work/shell.sh"
+
+# start_weston: a Wayland compositor of its own, its X11 backend a window in the X server.
+start_weston() {
+    needs weston
+    export XDG_RUNTIME_DIR="$work/run"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    export WAYLAND_DISPLAY="emu-$display"
+    weston --backend=x11-backend.so --use-pixman --socket="$WAYLAND_DISPLAY" --width=1024 \
+        --height=768 --shell=kiosk-shell.so --idle-time=0 --no-config >"$work/weston.log" 2>&1 &
+    compositor=$!
+    started $compositor
+    wait_for 100 test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ||
+        { echo "weston did not start"; cat "$work/weston.log"; exit 1; }
+}
+
+start_xvfb "$display" 1024x768
+# The terminals' own complaints about sequences they do not know go to a log, not the test's.
+exec 3>&1 4>&2 >"$work/terminal.log" 2>&1
+case $terminal in
+xterm) needs xterm; xterm -e "$run" & ;;
+xterm-vt340)
+    needs xterm
+    xterm -ti vt340 -xrm 'XTerm*numColorRegisters: 256' -xrm 'XTerm*decTerminalID: vt340' \
+        -e "$run" &
+    ;;
+uxterm) needs uxterm; uxterm -e "$run" & ;;
+urxvt) needs urxvt; urxvt -e sh "$work/shell.sh" & ;;
+st) needs st; st -e sh "$work/shell.sh" & ;;
+mlterm) needs mlterm; mlterm -e sh "$work/shell.sh" & ;;
+kitty) needs kitty; LIBGL_ALWAYS_SOFTWARE=1 kitty sh "$work/shell.sh" & ;;
+xfce4-terminal)
+    # A session bus of its own, as a desktop session has; no accessibility bus beside it.
+    needs xfce4-terminal dbus-daemon
+    dbus-daemon --session --nofork --address="unix:path=$work/bus" &
+    started $!
+    export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus" NO_AT_BRIDGE=1
+    wait_for 50 test -S "$work/bus" || { echo "no session bus"; exit 1; }
+    xfce4-terminal --disable-server -x sh "$work/shell.sh" &
+    ;;
+foot) needs foot; start_weston; foot sh "$work/shell.sh" & ;;
+tmux)
+    needs xterm tmux
+    xterm -e tmux -L "emu-$display-$$" -f /dev/null new-session "$run" &
+    ;;
+screen)
+    needs xterm screen
+    export SCREENDIR="$work/screens"
+    mkdir -m 700 "$SCREENDIR"
+    xterm -e screen -S "emu-$display" $run &
+    ;;
+*) echo "no such terminal: $terminal"; exit 2 ;;
+esac
+started $!
+exec 1>&3 2>&4 3>&- 4>&-
+# tmux's server outlives the xterm it was started in.
+if [ "$terminal" = tmux ]; then
+    cleanup_more() {
+        tmux -L "emu-$display-$$" kill-server 2>/dev/null
+        for pid in $started_pids; do kill "$pid" 2>/dev/null; done
+        for pid in $started_pids; do wait "$pid" 2>/dev/null; done
+    }
+fi
+
+milliseconds() { date +%s%3N; }
+shot() { import -window root -depth 8 "ppm:$work/$1.ppm" 2>/dev/null; }
+colours_in() { convert "$work/$1.ppm" -format %k info: 2>/dev/null || echo 0; }
+# changed_after FROM MS: a shot taken at least MS milliseconds after shot FROM was taken that
+# differs from it (as "next"); tried until a deadline.
+changed_after() {
+    since=$(cat "$work/$1.time")
+    deadline=$((since + $2 + 10000))
+    while :; do
+        shot next || return 1
+        taken=$(milliseconds)
+        [ "$taken" -ge $((since + $2)) ] && ! cmp -s "$work/$1.ppm" "$work/next.ppm" &&
+            { echo "$taken" >"$work/next.time"; return 0; }
+        [ "$taken" -lt "$deadline" ] || return 1
+        sleep 0.2
+    done
+}
+# Where ZARN_E2E_KEEP names a folder, the shots and the typescript are kept there to look at.
+finish() {
+    [ -n "${ZARN_E2E_KEEP:-}" ] && mkdir -p "$ZARN_E2E_KEEP" &&
+        for file in "$work"/*.ppm "$work"/*typescript "$work"/*before "$work"/*after; do
+            [ -e "$file" ] && cp "$file" "$ZARN_E2E_KEEP/$terminal-$(basename "$file")"
+        done
+    exit $failures
+}
+# row: the line of the table of what each terminal got.
+row() { echo "| $terminal | $(cat "$work/term") | $2 × $1 | $drawn | $board |"; }
+
+wait_for 300 test -s "$work/term" || { fail start "the terminal ran nothing"; finish; }
+ended() { [ -e "$work/status" ]; }
+drawing() { [ "$(wc -c <"$work/typescript" 2>/dev/null || echo 0)" -gt 20000 ] || ended; }
+wait_for 200 drawing || fail draw "zarnline wrote less than 20 kB"
+drawn=$(python3 "$e2e_dir/what_was_drawn.py" "$work/typescript")
+
+# keeps_drawing: three shots, each a few seconds after the last, each different from it.
+keeps_drawing() {
+    shot first && milliseconds >"$work/first.time"
+    if changed_after first 2000; then
+        mv "$work/next.ppm" "$work/second.ppm" && mv "$work/next.time" "$work/second.time"
+        changed_after second 2000 || fail animate "the picture stood still after the first change"
+    else
+        fail animate "the screen did not change within 12 s"
+    fi
+    [ "$(colours_in first)" -ge 3 ] || fail picture "the screen shows fewer than 3 colours"
+}
+# A key typed into the terminal's window, as by a person (XTEST, to the window with the focus;
+# foot's is weston's).
+press_a_key() {
+    if [ "$terminal" = foot ]; then
+        window=$(xwininfo -root -children | awk '/"Weston Compositor/ { print $1 }')
+    else
+        window=$(xdotool search --onlyvisible --name . 2>/dev/null | tail -n 1)
+    fi
+    xdotool windowfocus --sync "$window" 2>/dev/null
+    xdotool key q
+}
+
+if ended; then
+    fail key "zarnline ended by itself before a key, status $(cat "$work/status")"
+    drawn="$drawn, then ended by itself"
+else
+    keeps_drawing
+    ended && fail key "zarnline ended by itself while drawing"
+    press_a_key
+    wait_for 50 test -s "$work/status" || fail key "a key did not end it"
+    [ "$(cat "$work/status" 2>/dev/null)" = 0 ] || fail status "exit status $(cat "$work/status")"
+fi
+cmp -s "$work/before" "$work/after" || fail modes "stty -g differs after zarnline"
+if [ "$terminal" = tmux ]; then
+    cmp -s "$work/title.before" "$work/title.after" ||
+        fail title "tmux's pane title became '$(cat "$work/title.after")'"
+fi
+wait_for 100 test -s "$work/pairdeal.status" || fail pairdeal "pairDeal did not end"
+cmp -s "$work/pairdeal.before" "$work/pairdeal.after" || fail modes "stty -g differs after pairDeal"
+
+# pairDeal: its file, and whether the terminal had room for the whole board (the board needs
+# 80 x 25) or the user was told that it did not fit. Told here, not failed: a terminal's default
+# size is its own.
+set -- $(cat "$work/size")
+board="$(cat "$work/pairdeal.status" 2>/dev/null)"
+if [ "$board" != 0 ] || [ "$(wc -l <"$work/pairDeal.dat" 2>/dev/null)" != 40 ]; then
+    fail pairdeal "pairDeal ended with '$board'"
+    board="failed"
+elif [ "$1" -ge 25 ] && [ "$2" -ge 80 ]; then
+    board="board whole"
+elif grep -qi 'fit\|small' "$work/pairdeal.typescript"; then
+    board="told the board did not fit"
+else
+    board="board cut, not told"
+fi
+row "$@"
+finish
