@@ -19,8 +19,9 @@ start_xvfb "${2:?display number}" 1280x1024
 chmod 755 "$work"
 home="$work/home"
 mkdir "$home"
-cp "$zarnline" "$work/zarnline"
-chmod 755 "$work/zarnline"
+# The window module goes with the program, as it lies beside it in the build tree.
+cp "$zarnline" "$(dirname "$zarnline")/zarnline-window.so" "$work/"
+chmod 755 "$work/zarnline" "$work/zarnline-window.so"
 cat >"$home/.xscreensaver" <<CONFIG
 timeout: 0:30:00
 lock: False

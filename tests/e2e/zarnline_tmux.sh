@@ -1,7 +1,7 @@
 #!/bin/sh
 # zarnline in a terminal with no display, as a user over ssh would see it: tmux runs it, the
 # screen must show the banner, the trail and a slogan; one key ends it with status 0 and the
-# terminal's modes as they were. Run once with braille (UTF-8) and once on half blocks (TERM
+# terminal's modes as they were, with no window library loaded. Run once with braille (UTF-8) and once on half blocks (TERM
 # linux). Usage: zarnline_tmux.sh PATH_TO_ZARNLINE. Exit 77 (skipped) without tmux.
 set -u
 zarnline=${1:?usage: zarnline_tmux.sh PATH_TO_ZARNLINE}
@@ -63,6 +63,10 @@ SCRIPT
         fail "$name" "no trail between the banner and the slogan"
     printf '%s\n' "$screen" | sed -n '23p' | grep -Eq "$slogans" ||
         fail "$name" "no slogan on row 23"
+    shell=$(tmux -L "$socket" display-message -p -t "$name" '#{pane_pid}')
+    program=$(ps -o pid= --ppid "$shell" | tr -d ' ')
+    # A run in a terminal needs none of what only a window needs.
+    grep -Eq 'libSDL2|libX11' "/proc/$program/maps" && fail "$name" "window libraries mapped"
 
     if [ "$signal" = resize ]; then
         signal=""
@@ -77,8 +81,6 @@ SCRIPT
     if [ -z "$signal" ]; then
         tmux -L "$socket" send-keys -t "$name" q
     else
-        shell=$(tmux -L "$socket" display-message -p -t "$name" '#{pane_pid}')
-        program=$(ps -o pid= --ppid "$shell" | tr -d ' ')
         kill "-$signal" "$program"
     fi
     if ! ended "$dir/after" 50; then

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "console/host.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// The window host and everything only a window needs (SDL and its libraries, Xlib) live in a
+// module that is loaded only where a display is to be used, so that a run in a terminal or with
+// no screen at all maps none of it.
+namespace console {
+
+// The module's one entry point: a host on the desktop's display, or null where there is none
+// to reach; `in_screen_saver` tells whether it draws in a screen saver's window.
+using ConnectWindow = Host* (*)(bool* in_screen_saver);
+inline constexpr const char* connect_window_symbol = "zarn_connect_window";
+
+struct WindowConnection {
+    std::unique_ptr<Host> host; // null: no display here
+    bool in_screen_saver = false;
+};
+
+// Whether the environment names a display at all (an X display, a Wayland compositor, or a
+// video driver the user chose); only then is the module worth loading.
+bool display_named(const char* display, const char* wayland_display, const char* video_driver);
+
+// Loads the first of `modules` that can be loaded and connects to the display through it.
+// A module that cannot be loaded is named on standard error with the loader's reason, since a
+// window that never opens would otherwise go unexplained.
+WindowConnection connect_window(const std::vector<std::string>& modules);
+
+// The paths to try for the module called `name`: beside the running program (a build tree),
+// then `relative_dir` from it (an installed tree, wherever its prefix is).
+std::vector<std::string> module_paths(const std::string& name, const std::string& relative_dir);
+
+} // namespace console

@@ -1,0 +1,11 @@
+#include "console/hosts/window/window_host.h"
+#include "console/hosts/window/window_module.h"
+
+// What the program looks up once it has loaded the module.
+extern "C" __attribute__((visibility("default"))) console::Host*
+zarn_connect_window(bool* in_screen_saver) {
+    static_assert(std::is_same_v<decltype(&zarn_connect_window), console::ConnectWindow>);
+    std::unique_ptr<console::WindowHost> host = console::WindowHost::connect();
+    *in_screen_saver = host && host->in_screen_saver();
+    return host.release();
+}
