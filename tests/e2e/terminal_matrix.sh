@@ -24,14 +24,20 @@ mkdir -p "$HOME"
 
 # What runs in the terminal: each program under script, which records what it wrote, on
 # script's pseudo-terminal (set up with the terminal's own modes), whose modes are compared.
+# The titles: tmux's pane title, and the X windows' names (GNU screen sends its hard status
+# line there).
+cat >"$work/titles.sh" <<EOF
+[ -n "\${TMUX:-}" ] && tmux display -p 'pane title: #{pane_title}'
+DISPLAY=:$display xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null
+EOF
 cat >"$work/zarnline.sh" <<EOF
 stty -g >$work/before
-[ -n "\${TMUX:-}" ] && tmux display -p '#{pane_title}' >$work/title.before
+sh $work/titles.sh >$work/titles.before
 $zarnline
 status=\$?
 stty -g >$work/after
 stty size >$work/size
-[ -n "\${TMUX:-}" ] && tmux display -p '#{pane_title}' >$work/title.after
+sh $work/titles.sh >$work/titles.after
 echo \$status >$work/status
 EOF
 cat >"$work/pairdeal.sh" <<EOF
@@ -181,10 +187,8 @@ else
     [ "$(cat "$work/status" 2>/dev/null)" = 0 ] || fail status "exit status $(cat "$work/status")"
 fi
 cmp -s "$work/before" "$work/after" || fail modes "stty -g differs after zarnline"
-if [ "$terminal" = tmux ]; then
-    cmp -s "$work/title.before" "$work/title.after" ||
-        fail title "tmux's pane title became '$(cat "$work/title.after")'"
-fi
+cmp -s "$work/titles.before" "$work/titles.after" ||
+    fail title "a title changed: $(diff "$work/titles.before" "$work/titles.after" | grep '^>')"
 wait_for 100 test -s "$work/pairdeal.status" || fail pairdeal "pairDeal did not end"
 cmp -s "$work/pairdeal.before" "$work/pairdeal.after" || fail modes "stty -g differs after pairDeal"
 
