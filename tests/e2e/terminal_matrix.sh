@@ -122,6 +122,12 @@ fi
 milliseconds() { date +%s%3N; }
 shot() { import -window root -depth 8 "ppm:$work/$1.ppm" 2>/dev/null; }
 colours_in() { convert "$work/$1.ppm" -format %k info: 2>/dev/null || echo 0; }
+# differs A B: whether shots A and B differ in more than 2000 pixels, more than a blinking cursor
+# or a status line's clock.
+differs() {
+    [ "$(compare -metric AE "$work/$1.ppm" "$work/$2.ppm" null: 2>&1 |
+        awk '{ printf "%d", $1 }')" -gt 2000 ]
+}
 # changed_after FROM MS: a shot taken at least MS milliseconds after shot FROM was taken that
 # differs from it (as "next"); tried until a deadline.
 changed_after() {
@@ -130,7 +136,7 @@ changed_after() {
     while :; do
         shot next || return 1
         taken=$(milliseconds)
-        [ "$taken" -ge $((since + $2)) ] && ! cmp -s "$work/$1.ppm" "$work/next.ppm" &&
+        [ "$taken" -ge $((since + $2)) ] && differs "$1" next &&
             { echo "$taken" >"$work/next.time"; return 0; }
         [ "$taken" -lt "$deadline" ] || return 1
         sleep 0.2
