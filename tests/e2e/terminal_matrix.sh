@@ -197,16 +197,23 @@ cmp -s "$work/titles.before" "$work/titles.after" ||
     fail title "a title changed: $(diff "$work/titles.before" "$work/titles.after" | grep '^>')"
 wait_for 100 test -s "$work/pairdeal.status" || fail pairdeal "pairDeal did not end"
 cmp -s "$work/pairdeal.before" "$work/pairdeal.after" || fail modes "stty -g differs after pairDeal"
+# The board as the terminal shows it, once it stands still, to look at (ZARN_E2E_KEEP).
+board_still() {
+    shot board && cmp -s "$work/board.ppm" "$work/next.ppm" && return 0
+    mv "$work/board.ppm" "$work/next.ppm"
+    return 1
+}
+wait_for 50 board_still
 
-# pairDeal: its file, and whether the terminal had room for the whole board (the board needs
-# 80 x 25) or the user was told that it did not fit. Told here, not failed: a terminal's default
-# size is its own.
+# pairDeal: its file, and whether the terminal had room for the whole board (its cards take
+# columns 5 to 63 and rows 2 to 21 of the 80 x 25 text screen) or the user was told that it did
+# not fit. Told here, not failed: a terminal's default size is its own.
 set -- $(cat "$work/size")
 board="$(cat "$work/pairdeal.status" 2>/dev/null)"
 if [ "$board" != 0 ] || [ "$(wc -l <"$work/pairDeal.dat" 2>/dev/null)" != 40 ]; then
     fail pairdeal "pairDeal ended with '$board'"
     board="failed"
-elif [ "$1" -ge 25 ] && [ "$2" -ge 80 ]; then
+elif [ "$1" -ge 21 ] && [ "$2" -ge 63 ]; then
     board="board whole"
 elif grep -qi 'fit\|small' "$work/pairdeal.typescript"; then
     board="told the board did not fit"
