@@ -7,6 +7,7 @@
 #include "console/hosts/pixel/pixel_presenter.h"
 #include "console/hosts/pixel/sixel_image.h"
 #include "console/model/vga_palette.h"
+#include "console/terminal/cell_encoder.h"
 #include "zarnline/trail.h"
 
 #include <benchmark/benchmark.h>
@@ -50,13 +51,15 @@ class CellHost : public BenchHost {
         const console::PixelPresenter::Previous previous{*rendered_, shown_};
         console::CellGrid next = presenter_.render(screen.graphics, columns_, rows_,
                                                    shown_.columns ? &previous : nullptr);
-        bytes_ += console::encode_changes(shown_.columns ? &shown_ : nullptr, next).size();
+        bytes_ +=
+            console::encode_changes(shown_.columns ? &shown_ : nullptr, next, characters_).size();
         shown_ = std::move(next);
         *rendered_ = screen.graphics;
     }
 
   private:
     console::PixelPresenter presenter_;
+    const console::TerminalCharacters characters_{"UTF-8"};
     console::CellGrid shown_;
     std::unique_ptr<console::GraphicsScreen> rendered_ =
         std::make_unique<console::GraphicsScreen>();

@@ -14,8 +14,8 @@ console::TextScreen final_board() {
     return console::screen().text;
 }
 
-const console::TerminalGlyphs& glyphs() {
-    static const console::TerminalGlyphs utf8("UTF-8");
+const console::TerminalCharacters& glyphs() {
+    static const console::TerminalCharacters utf8("UTF-8");
     return utf8;
 }
 

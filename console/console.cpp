@@ -140,7 +140,7 @@ const ScreenModel& screen() {
 void open_graphics_screen() {
     if (!host().open_graphics()) fail(Error::illegal_function_call, "open_graphics_screen");
     model.mode = ScreenMode::graphics;
-    model.graphics.pixels.fill(0);
+    model.graphics.clear();
     model.row = 1;
     model.column = 1;
     model.foreground = 15;

@@ -17,4 +17,10 @@ struct Image {
 // a 4 x 4 grid of samples, so a shrunken picture keeps its thin lines as fainter ones.
 Image fit_in_square(const Image& source, double aspect, int size);
 
+// zarnline's icon, `size` pixels square (up to 400): a short trail of thick lines stepping
+// through the palette behind the board's initial, on a black tile with rounded corners; drawn
+// for each size with the program's own line drawing and glyph, so that it stays sharp and
+// reads even at 16 pixels.
+Image zarnline_icon(int size);
+
 } // namespace tools

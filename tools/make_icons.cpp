@@ -1,5 +1,6 @@
-// Build-time tool: the programs' icons, drawn by their own rendering on the headless host: a
-// frame of zarnline's trail, and a corner of a dealt pairDeal board. Writes NAME-SIZE.png for
+// Build-time tool: the programs' icons, drawn by their own painting: zarnline's a trail and
+// the board's initial drawn afresh at each size, pairDeal's a corner of a board it dealt on the
+// headless host. Writes NAME-SIZE.png for
 // each size given. Runs pairDeal whole, so it leaves a pairDeal.dat in the working directory.
 #include "console/console.h"
 #include "console/hosts/headless/headless_host.h"
@@ -8,17 +9,15 @@
 #include "pairdeal/deal.h"
 #include "tools/icon_image.h"
 #include "tools/png_writer.h"
-#include "zarnline/trail.h"
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
-// Enough frames for a full trail.
-constexpr int zarnline_frames = 1200;
 // Four cards across and two down with their numbers, a blank cell around: text cells from
 // row 1, column 4.
 constexpr int corner_rows = 11;
@@ -37,22 +36,6 @@ tools::Image from_palette(const std::uint8_t* indices, int width, int height, in
     return image;
 }
 
-tools::Image zarnline_frame() {
-    console::HeadlessHost host;
-    console::GraphicsScreen frame;
-    console::run(
-        host,
-        [&frame] {
-            zarnline::start_up();
-            for (int i = 0; i < zarnline_frames; ++i)
-                zarnline::run_frame();
-            frame = console::screen().graphics;
-        },
-        host.services());
-    return from_palette(frame.pixels.data(), console::graphics_width, console::graphics_height,
-                        console::graphics_width);
-}
-
 tools::Image pairdeal_corner() {
     console::HeadlessHost host;
     console::run(host, pairdeal::pairdeal_main, host.services());
@@ -63,10 +46,11 @@ tools::Image pairdeal_corner() {
                         corner_rows * console::glyph_size, console::text_picture_width);
 }
 
-bool write_icons(const std::string& directory, const std::string& name, const tools::Image& image,
-                 double aspect, const std::vector<int>& sizes) {
+bool write_icons(const std::string& directory, const std::string& name,
+                 const std::function<tools::Image(int)>& icon_of_size,
+                 const std::vector<int>& sizes) {
     for (const int size : sizes) {
-        const tools::Image icon = tools::fit_in_square(image, aspect, size);
+        const tools::Image icon = icon_of_size(size);
         const std::string path = directory + "/" + name + "-" + std::to_string(size) + ".png";
         std::ofstream out(path, std::ios::binary);
         out << tools::encode_png(icon.width, icon.height, icon.rgba);
@@ -88,11 +72,14 @@ int main(int argc, char** argv) {
     std::vector<int> sizes;
     for (int i = 2; i < argc; ++i)
         sizes.push_back(std::stoi(argv[i]));
-    // zarnline as a VGA monitor shows it (4:3); the board's cells twice as tall as wide, as a
-    // terminal shows them.
+    // The board's cells twice as tall as wide, as a terminal shows them.
     const double board_aspect = static_cast<double>(corner_columns) / (corner_rows * 2);
-    return write_icons(argv[1], "zarnline", zarnline_frame(), 4.0 / 3.0, sizes) &&
-                   write_icons(argv[1], "pairDeal", pairdeal_corner(), board_aspect, sizes)
+    const tools::Image corner = pairdeal_corner();
+    const auto board_icon = [&](int size) {
+        return tools::fit_in_square(corner, board_aspect, size);
+    };
+    return write_icons(argv[1], "zarnline", tools::zarnline_icon, sizes) &&
+                   write_icons(argv[1], "pairDeal", board_icon, sizes)
                ? 0
                : 1;
 }

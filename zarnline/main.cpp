@@ -2,31 +2,41 @@
 #include "console/hosts/pixel/pixel_terminal_host.h"
 #include "console/hosts/report_only/report_only_host.h"
 #include "console/hosts/window/window_module.h"
+#include "zarnline/options.h"
 #include "zarnline/trail.h"
 
 #include <csignal>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
-console::WindowConnection connect_window() {
+console::WindowConnection connect_window(const console::WindowTarget& target, bool fps) {
     if (!console::display_named(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
                                 std::getenv("SDL_VIDEODRIVER")))
         return {};
     return console::connect_window(
-        console::module_paths("zarnline-window.so", ZARN_MODULE_FROM_PROGRAM));
+        console::module_paths("zarnline-window.so", ZARN_MODULE_FROM_PROGRAM), target, fps);
 }
 
 // A window where there is a display; the terminal where there is none; and where neither
-// can show the graphics screen, the run reports it.
-int run_on_what_there_is() {
-    if (auto window = connect_window(); window.host) {
-        const int status = console::run(*window.host, zarnline::zarnline_main);
-        // A screen saver ends the programs it runs with SIGTERM: there, that is the normal end.
-        if (window.in_screen_saver && status == 128 + SIGTERM) return 0;
-        return status;
+// can show the graphics screen, the run reports it. A window that was asked for (the screen
+// saver's, the root, another's) is the only place to draw: without it, the run reports.
+int run_on_what_there_is(const zarnline::Options& options) {
+    using Kind = console::WindowTarget::Kind;
+    const console::WindowTarget target =
+        zarnline::window_target(options, std::getenv("XSCREENSAVER_WINDOW"));
+    if (target.kind != Kind::unusable) {
+        if (auto window = connect_window(target, options.fps); window.host) {
+            const int status = console::run(*window.host, zarnline::zarnline_main);
+            // Whatever runs a program in a window not its own ends it with SIGTERM: there,
+            // that is the normal end.
+            if (window.in_screen_saver && status == 128 + SIGTERM) return 0;
+            return status;
+        }
     }
-    if (console::PixelTerminalHost::usable()) {
+    if (target.kind == Kind::own && console::PixelTerminalHost::usable()) {
         console::PixelTerminalHost terminal;
         return console::run(terminal, zarnline::zarnline_main);
     }
@@ -36,7 +46,17 @@ int run_on_what_there_is() {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    const zarnline::Options options = zarnline::parse_options(args);
+    // Asked for help or the version, it does nothing else: no screen is opened or changed.
+    if (options.info == console::InfoRequest::help) {
+        return console::print_info("zarnline", zarnline::help_text());
+    }
+    if (options.info == console::InfoRequest::version) {
+        return console::print_info("zarnline",
+                                   "zarnline " + std::string(console::package_version()) + "\n");
+    }
     // Every host is gone before the process ends, by a signal or not.
-    console::end_process(run_on_what_there_is());
+    console::end_process(run_on_what_there_is(options));
 }

@@ -13,7 +13,7 @@ void draw_line(GraphicsScreen& screen, int x1, int y1, int x2, int y2, std::uint
     int x = x1;
     int y = y1;
     for (;;) {
-        if (x >= 0 && x < graphics_width && y >= 0 && y < graphics_height) screen.at(x, y) = colour;
+        if (x >= 0 && x < graphics_width && y >= 0 && y < graphics_height) screen.set(x, y, colour);
         if (x == x2 && y == y2) break;
         const int twice = 2 * error;
         if (twice >= dy) {

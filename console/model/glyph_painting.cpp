@@ -15,6 +15,12 @@ void paint_glyph(std::uint8_t* at, int stride, std::uint8_t code, std::uint8_t i
     }
 }
 
+void print_glyph(GraphicsScreen& screen, int column, int row, std::uint8_t code,
+                 std::uint8_t colour) {
+    paint_glyph(&screen.at(column * glyph_size, row * glyph_size), graphics_width, code, colour, 0);
+    screen.cell(column, row) = {code, colour, true};
+}
+
 void paint_text_screen(const TextScreen& screen, std::span<std::uint8_t> picture) {
     for (int row = 1; row <= text_rows; ++row) {
         for (int column = 1; column <= text_columns; ++column) {

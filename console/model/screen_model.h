@@ -31,11 +31,36 @@ struct TextScreen {
     }
 };
 
+// What the console printed into a text cell of the graphics screen. It is kept beside the
+// pixels so that a presenter showing text as characters knows the text rather than guessing it
+// back from the pixels, where several codes share a glyph.
+struct PrintedCell {
+    std::uint8_t code = ' '; // code page 437
+    std::uint8_t colour = 0;
+    bool printed = false; // the cell's pixels are still that glyph, as it was printed
+    friend bool operator==(const PrintedCell&, const PrintedCell&) = default;
+};
+
 struct GraphicsScreen {
     std::array<std::uint8_t, graphics_width * graphics_height> pixels{}; // palette indices
+    std::array<PrintedCell, graphics_columns * text_rows> printed{};
 
     std::uint8_t& at(int x, int y) { return pixels[y * graphics_width + x]; }
     std::uint8_t at(int x, int y) const { return pixels[y * graphics_width + x]; }
+    // Text cells count from 0 here, as pixels do.
+    PrintedCell& cell(int column, int row) { return printed[row * graphics_columns + column]; }
+    const PrintedCell& cell(int column, int row) const {
+        return printed[row * graphics_columns + column];
+    }
+    // A pixel set other than by printing: its cell no longer shows what was printed there.
+    void set(int x, int y, std::uint8_t colour) {
+        at(x, y) = colour;
+        cell(x / glyph_size, y / glyph_size).printed = false;
+    }
+    void clear() {
+        pixels.fill(0);
+        printed.fill({});
+    }
 };
 
 enum class ScreenMode : std::uint8_t { text, graphics };

@@ -23,6 +23,11 @@ void scroll_up(ScreenModel& screen) {
         std::memmove(pixels.data(), pixels.data() + row_bytes,
                      static_cast<std::size_t>((scroll_bottom_row - 1) * row_bytes));
         std::fill_n(pixels.begin() + (scroll_bottom_row - 1) * row_bytes, row_bytes, 0);
+        auto& printed = screen.graphics.printed;
+        std::copy(printed.begin() + graphics_columns,
+                  printed.begin() + scroll_bottom_row * graphics_columns, printed.begin());
+        std::fill_n(printed.begin() + (scroll_bottom_row - 1) * graphics_columns, graphics_columns,
+                    PrintedCell{});
     }
 }
 
@@ -31,9 +36,7 @@ void put_character(ScreenModel& screen, std::uint8_t code) {
     if (screen.mode == ScreenMode::text) {
         screen.text.at(screen.row, screen.column) = {code, screen.foreground, screen.background};
     } else {
-        const int left = (screen.column - 1) * glyph_size;
-        const int top = (screen.row - 1) * glyph_size;
-        paint_glyph(&screen.graphics.at(left, top), graphics_width, code, screen.foreground, 0);
+        print_glyph(screen.graphics, screen.column - 1, screen.row - 1, code, screen.foreground);
     }
     ++screen.column;
 }
@@ -62,7 +65,7 @@ void clear(ScreenModel& screen) {
     if (screen.mode == ScreenMode::text) {
         screen.text.cells.fill({' ', screen.foreground, screen.background});
     } else {
-        screen.graphics.pixels.fill(0);
+        screen.graphics.clear();
     }
     screen.row = 1;
     screen.column = 1;

@@ -33,19 +33,23 @@ needs() {
 # process_state PID: the one-letter state of a process (R, S, T, Z...), or nothing once gone.
 process_state() { sed -n 's/^State:[[:space:]]*\([A-Z]\).*/\1/p' "/proc/$1/status" 2>/dev/null; }
 
-# start_xvfb DISPLAY [SIZE]: an X server of its own at :DISPLAY, open to every local client,
-# with DISPLAY set to it once it answers.
+# start_xvfb DISPLAY [SIZE [XVFB_ARGUMENT...]]: an X server of its own at :DISPLAY, open to
+# every local client, with DISPLAY set to it once it answers; more arguments (another screen,
+# +xinerama) go to Xvfb.
 start_xvfb() {
     needs Xvfb xdpyinfo
     # A server already there would answer in place of ours, and the test would look at it.
     if [ -e "/tmp/.X$1-lock" ]; then echo "display :$1 is taken"; exit 1; fi
-    Xvfb ":$1" -ac -nolisten tcp -screen 0 "${2:-1600x1200}x24" >"$work/xvfb.log" 2>&1 &
+    number=$1
+    screen_size=${2:-1600x1200}
+    shift $(($# < 2 ? $# : 2))
+    Xvfb ":$number" -ac -nolisten tcp -screen 0 "${screen_size}x24" "$@" >"$work/xvfb.log" 2>&1 &
     xvfb=$!
     started $xvfb
-    export DISPLAY=":$1"
+    export DISPLAY=":$number"
     # Ours, not one that took the display between the check and the start.
     ours_answers() { kill -0 "$xvfb" 2>/dev/null && xdpyinfo >/dev/null 2>&1; }
-    wait_for 100 ours_answers || { echo "Xvfb :$1 did not start"; cat "$work/xvfb.log"; exit 1; }
+    wait_for 100 ours_answers || { echo "Xvfb :$number did not start"; cat "$work/xvfb.log"; exit 1; }
 }
 
 process_gone() { [ -z "$(process_state "$1")" ] || [ "$(process_state "$1")" = Z ]; }

@@ -1,10 +1,11 @@
 #!/bin/sh
-# zarnline as xscreensaver's one screen saver, under Xvfb, run as an unprivileged user (as
-# xscreensaver insists): once activated the screen shows zarnline's picture in VGA colours
-# and no window of zarnline's own; deactivated, it ends within a second; and it never asks
-# the session bus to keep the screen saver away (a plain window does, as a check that the
-# bus is watched). Then the same in a window it is handed by hand: it follows that window's
-# size, and SIGTERM ends it quietly with status 0.
+# zarnline as xscreensaver's one screen saver, under Xvfb with two screens, run as an
+# unprivileged user (as xscreensaver insists) with the settings file's command (-root): once
+# activated, one zarnline runs on each screen, each showing the picture in VGA colours in the
+# window xscreensaver gave it, and there is no window of zarnline's own; deactivated, both
+# end within a second; and it never asks the session bus to keep the screen saver away (a
+# plain window does, as a check that the bus is watched). Then the same in a window it is
+# handed by hand: it follows that window's size, and SIGTERM ends it quietly with status 0.
 # Usage: zarnline_screen_saver.sh PATH_TO_ZARNLINE DISPLAY_NUMBER
 set -u
 zarnline=${1:?usage: zarnline_screen_saver.sh PATH_TO_ZARNLINE DISPLAY_NUMBER}
@@ -13,7 +14,7 @@ here=$(dirname "$0")
 needs xscreensaver xscreensaver-command xwd xwininfo xdotool xlogo python3 setpriv \
     dbus-daemon dbus-monitor
 [ "$(id -u)" = 0 ] || { echo "running as another user needs root: skipped"; exit 77; }
-start_xvfb "${2:?display number}" 1280x1024
+start_xvfb "${2:?display number}" 1280x1024 -screen 1 1024x768x24
 
 # Everything the unprivileged user runs lives in the work folder, readable from anywhere.
 chmod 755 "$work"
@@ -30,13 +31,15 @@ unfade: False
 splash: False
 mode: one
 selected: 0
-programs: $work/zarnline \n
+programs: $work/zarnline -root \n
 CONFIG
 chown -R nobody "$home"
 # A command prefix (not a function, so a command started in the background keeps its pid).
 as_user="setpriv --reuid=nobody --regid=nogroup --clear-groups env -i HOME=$home DISPLAY=$DISPLAY
     PATH=/usr/bin:/bin DBUS_SESSION_BUS_ADDRESS=unix:path=$home/bus"
-ours() { pgrep -U nobody -f "^$work/zarnline" | head -n 1 | grep .; }
+ours() { pgrep -U nobody -f "^$work/zarnline" | grep .; }
+# What xscreensaver gave a program in its environment: VARIABLE PID.
+given() { tr '\0' '\n' <"/proc/$2/environ" | sed -n "s/^$1=//p"; }
 inhibits() { grep -c "member=Inhibit" "$work/bus.log"; }
 
 $as_user dbus-daemon --session --nofork --address="unix:path=$home/bus" >"$work/dbus.log" 2>&1 &
@@ -60,20 +63,30 @@ $as_user xscreensaver -no-splash -verbose >"$work/xscreensaver.log" 2>&1 &
 started $!
 wait_for 100 $as_user xscreensaver-command -time >/dev/null 2>&1 || fail start "xscreensaver"
 $as_user xscreensaver-command -activate >/dev/null 2>&1
-wait_for 100 ours >/dev/null || { fail activate "zarnline not started"; cat "$work/xscreensaver.log"; }
-shot_passes() { xwd -silent -root >"$work/shot.xwd" && python3 "$here/picture_check.py" "$work/shot.xwd" >"$work/check" 2>&1; }
-wait_for 50 shot_passes || fail picture "$(cat "$work/check")"
-cat "$work/check"
-xwininfo -root -tree >"$work/tree"
-grep -qi '"zarnline"' "$work/tree" && { fail windows "a window of zarnline's own:"; cat "$work/tree"; }
+two_of_ours() { [ "$(ours | wc -l)" = 2 ]; }
+wait_for 100 two_of_ours || { fail activate "not one zarnline a screen: $(ours | wc -l)"; cat "$work/xscreensaver.log"; }
+savers=$(ours)
+screens=""
+for saver in $savers; do
+    window=$(given XSCREENSAVER_WINDOW "$saver")
+    screen=$(given DISPLAY "$saver")
+    screens="$screens $screen"
+    shot_passes() { xwd -display "$screen" -silent -id "$window" >"$work/shot.xwd" && python3 "$here/picture_check.py" "$work/shot.xwd" >"$work/check" 2>&1; }
+    wait_for 50 shot_passes || fail "picture $screen $window" "$(cat "$work/check")"
+    echo "zarnline $saver on $screen in $window: $(cat "$work/check")"
+    xwininfo -display "$screen" -root -tree >"$work/tree"
+    grep -qi '"zarnline"' "$work/tree" && { fail windows "a window of zarnline's own:"; cat "$work/tree"; }
+done
+[ "$(echo $screens | tr ' ' '\n' | sort -u | wc -l)" = 2 ] || fail screens "not one each:$screens"
 [ "$(inhibits)" = "$held_off" ] || fail inhibit "the screen saver was held off: $(grep -A3 Inhibit "$work/bus.log")"
 
-saver=$(ours)
 asked=$(date +%s%N)
 $as_user xscreensaver-command -deactivate >/dev/null 2>&1
-wait_for 30 process_gone "$saver"
+for saver in $savers; do
+    wait_for 30 process_gone "$saver"
+done
 took=$((($(date +%s%N) - asked) / 1000000))
-echo "ended ${took} ms after deactivation was asked for"
+echo "both ended ${took} ms after deactivation was asked for"
 [ "$took" -le 1000 ] || { fail deactivate "still running a second after deactivation"; tail -5 "$work/xscreensaver.log"; }
 
 # By hand: the drawing area of xlogo's window is the screen saver's window.
@@ -95,10 +108,13 @@ kill -TERM $pid
 expect_status $pid 0 sigterm
 [ -s "$work/out" ] && { fail sigterm "it wrote:"; cat "$work/out"; }
 
-# A window that is not there gets the program's own report, not Xlib's.
-XSCREENSAVER_WINDOW=0x1234 "$zarnline" </dev/null >"$work/out" 2>&1
-status=$?
-[ "$status" = 1 ] || fail "no such window" "exit status $status, not 1"
-grep -q '^Illegal function call in open_graphics_screen$' "$work/out" && ! grep -q 'X Error' "$work/out" ||
-    { fail "no such window" "it wrote:"; cat "$work/out"; }
+# A window that is not there, or a text that names none, gets the program's own report (not
+# Xlib's, and no window of its own instead).
+for id in 0x1234 0 garbage -1 4294967295 0x1zz; do
+    XSCREENSAVER_WINDOW=$id timeout 10 "$zarnline" </dev/null >"$work/out" 2>&1
+    status=$?
+    [ "$status" = 1 ] || fail "window $id" "exit status $status, not 1"
+    grep -q '^Illegal function call in open_graphics_screen$' "$work/out" && ! grep -q 'X Error' "$work/out" ||
+        { fail "window $id" "it wrote:"; cat "$work/out"; }
+done
 exit $failures

@@ -68,6 +68,7 @@ SCRIPT
     # A run in a terminal needs none of what only a window needs.
     grep -Eq 'libSDL2|libX11' "/proc/$program/maps" && fail "$name" "window libraries mapped"
 
+    [ "$name" = braille ] && ! aligned "$name" && fail "$name" "the slogan moved against the banner"
     if [ "$signal" = resize ]; then
         signal=""
         resize_to "$name" 120 40
@@ -98,6 +99,27 @@ SCRIPT
         cat "$dir/screen"
     fi
     tmux -L "$socket" kill-session -t "$name" >/dev/null 2>&1
+}
+
+# aligned NAME: the slogan on row 23 stands where it was printed relative to the banner on row 1
+# (both from model column 2, the slogan after its padding), within 12 s: a trail line that
+# crossed the banner's cells leaves them as pixels until the reprint at frame 1000.
+aligned() {
+    tries=0
+    until tmux -L "$socket" capture-pane -p -t "$1" | python3 -c '
+import sys
+rows = sys.stdin.read().split("\n")
+padding = {"sysop@example.org": 9, "Online Since 1982": 9, "FREE Internet E-Mail": 8,
+           "Online Games!": 11, "A FREE BBS!": 12, "Gabblenox": 13, "(555) 014-2739": 10,
+           "4 hi speed lines": 9}
+board = rows[0].find("Zarn Board System")
+slogan = [(rows[22].find(text), pad) for text, pad in padding.items() if text in rows[22]]
+sys.exit(0 if board >= 0 and slogan and slogan[0][0] - board == slogan[0][1] - 4 else 1)
+'; do
+        sleep 0.2
+        tries=$((tries + 1))
+        [ $tries -lt 60 ] || return 1
+    done
 }
 
 # Braille cells (U+2801..U+28FF start with e2 a0..e2 a3) and the upper half block (e2 96 80).

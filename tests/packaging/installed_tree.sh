@@ -40,6 +40,9 @@ done
 link=$root/usr/libexec/xscreensaver/zarnline
 [ -L "$link" ] && [ "$(readlink "$link")" = ../../games/zarnline ] && [ -x "$link" ] ||
     fail "the screen saver link does not reach /usr/games/zarnline"
+# MATE runs the program by the full path its entry names, with -root as xscreensaver's do.
+exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/screensavers/zarnline.desktop")
+[ "$exec_line" = "/usr/libexec/xscreensaver/zarnline --root" ] || fail "MATE runs: $exec_line"
 
 # A PNG's width and height stand in bytes 17 to 24, big-endian.
 for icon in "$root"/usr/share/icons/hicolor/*/apps/*.png; do

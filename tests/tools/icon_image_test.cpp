@@ -1,6 +1,8 @@
 #include "tools/icon_image.h"
 
+#include <array>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 
 namespace {
@@ -66,6 +68,41 @@ rrrggg
 rrrggg
 rrrggg
 )");
+}
+
+} // namespace
+
+namespace {
+
+TEST(ZarnlineIcon, ATileWithTheInitialAndTheTrailAtEverySize) {
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const Image icon = tools::zarnline_icon(size);
+        ASSERT_EQ(icon.width, size);
+        ASSERT_EQ(icon.height, size);
+        auto pixel = [&icon, size](int x, int y) { return &icon.rgba[(y * size + x) * 4]; };
+        // Rounded corners, opaque everywhere else.
+        EXPECT_EQ(pixel(0, 0)[3], 0) << size;
+        EXPECT_EQ(pixel(size - 1, size - 1)[3], 0) << size;
+        EXPECT_EQ(pixel(size / 2, 0)[3], 255) << size;
+        EXPECT_EQ(pixel(0, size / 2)[3], 255) << size;
+        int white = 0;
+        std::set<std::array<std::uint8_t, 3>> hues;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const std::uint8_t* p = pixel(x, y);
+                if (p[3] == 0) continue;
+                if (p[0] == 255 && p[1] == 255 && p[2] == 255) {
+                    ++white;
+                } else if (p[0] != 0 || p[1] != 0 || p[2] != 0) {
+                    hues.insert({p[0], p[1], p[2]});
+                }
+            }
+        }
+        // The initial covers about a sixth of the tile; the trail shows four hues or more.
+        EXPECT_GT(white, size * size / 10) << size;
+        EXPECT_LT(white, size * size / 3) << size;
+        EXPECT_GE(hues.size(), 4u) << size;
+    }
 }
 
 } // namespace

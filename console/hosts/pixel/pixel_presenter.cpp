@@ -1,7 +1,6 @@
 #include "console/hosts/pixel/pixel_presenter.h"
 
-#include "console/hosts/pixel/glyph_reading.h"
-#include "console/model/cp437.h"
+#include "console/model/cp437_pictures.h"
 #include "console/model/letterbox.h"
 #include "console/terminal/basic_colours.h"
 
@@ -11,7 +10,6 @@
 #include <cstring>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace console {
@@ -155,30 +153,25 @@ CellGrid too_small_notice(int columns, int rows, TerminalColour ground, Terminal
 
 namespace {
 
-// A run of text on one row of the graphics screen, read back from its pixels.
+// A run of printed text on one row of the graphics screen: from the first printed character
+// that is not a blank to the last, every cell between them printed too.
 struct TextRun {
-    int row, first, last; // text row and first and last non-blank column, from 0
-    std::array<TextCellRead, graphics_columns> cells;
+    int row, first, last; // text row and first and last column, from 0
 };
 
-// ASCII letters and digits alone: the locale must not decide what counts as text.
-bool letter_or_digit(int code) {
-    return (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') ||
-           (code >= 'a' && code <= 'z');
-}
-
-// The runs of glyphs on one text row: from a visible glyph up to the last before a cell that
-// is no glyph.
-void add_runs_of_row(std::vector<TextRun>& runs, int row,
-                     const std::array<TextCellRead, graphics_columns>& read) {
+void add_runs_of_row(std::vector<TextRun>& runs, const GraphicsScreen& screen, int row) {
+    const auto shows_text = [&](int column) {
+        const PrintedCell& cell = screen.cell(column, row);
+        return cell.printed && cell.code != ' ';
+    };
     int column = 0;
     while (column < graphics_columns) {
-        while (column < graphics_columns && read[static_cast<std::size_t>(column)].code <= ' ')
+        while (column < graphics_columns && !shows_text(column))
             ++column;
         if (column == graphics_columns) return;
-        TextRun run{row, column, column, read};
-        while (column < graphics_columns && read[static_cast<std::size_t>(column)].code >= 0) {
-            if (read[static_cast<std::size_t>(column)].code != ' ') run.last = column;
+        TextRun run{row, column, column};
+        while (column < graphics_columns && screen.cell(column, row).printed) {
+            if (shows_text(column)) run.last = column;
             ++column;
         }
         runs.push_back(run);
@@ -187,16 +180,8 @@ void add_runs_of_row(std::vector<TextRun>& runs, int row,
 
 std::vector<TextRun> find_text_runs(const GraphicsScreen& screen) {
     std::vector<TextRun> runs;
-    for (int row = 0; row < text_rows; ++row) {
-        std::array<TextCellRead, graphics_columns> read;
-        int letters = 0;
-        for (int column = 0; column < graphics_columns; ++column) {
-            read[static_cast<std::size_t>(column)] = read_text_cell(screen, column, row);
-            if (letter_or_digit(read[static_cast<std::size_t>(column)].code)) ++letters;
-        }
-        // A few letters tell a text row from lines that happen to look like "-" or "/".
-        if (letters >= 3) add_runs_of_row(runs, row, read);
-    }
+    for (int row = 0; row < text_rows; ++row)
+        add_runs_of_row(runs, screen, row);
     return runs;
 }
 
@@ -242,6 +227,7 @@ class ChangedBlocks {
   private:
     static bool differs(const GraphicsScreen& a, const GraphicsScreen& b, int block,
                         int block_row) {
+        if (a.cell(block, block_row) != b.cell(block, block_row)) return true;
         for (int y = block_row * glyph_size; y < (block_row + 1) * glyph_size; ++y) {
             const auto at = static_cast<std::size_t>(y * graphics_width + block * glyph_size);
             if (std::memcmp(&a.pixels[at], &b.pixels[at], glyph_size) != 0) return true;
@@ -296,7 +282,6 @@ void half_block_cell(Cell& cell, const Canvas& canvas, int column, int row) {
     };
     if (top == bottom && as_background(bottom)) {
         cell.background = canvas.colours[bottom];
-        cell.foreground = canvas.colours[0];
     } else if (as_background(bottom) || !as_background(top)) {
         cell.character = U'\u2580'; // upper half: the top pixel in the foreground
         cell.foreground = canvas.colours[top];
@@ -317,29 +302,27 @@ void solid_cell(Cell& cell, const Canvas& canvas, int column, int row) {
     cell.background = canvas.backgrounds[colour];
 }
 
-// Each run of text as characters side by side, centred where it stood.
-void place_text(CellGrid& grid, const Box& area, const std::vector<TextRun>& runs, PixelStyle style,
-                const TerminalColour* colours) {
+// Each run of text as characters side by side. All rows share one column grid, centred in
+// the picture, so that texts keep their columns relative to each other.
+void place_text(CellGrid& grid, const Box& area, const GraphicsScreen& screen,
+                const std::vector<TextRun>& runs, PixelStyle style, const TerminalColour* colours) {
+    const int left = area.x + std::max(0, (area.width - graphics_columns) / 2);
     for (const TextRun& run : runs) {
-        const int length = run.last - run.first + 1;
-        if (length > area.width) continue;
-        const int centre_x = (run.first + run.last + 1) * glyph_size / 2;
-        const int centre = centre_x * area.width / graphics_width;
-        const int start = std::clamp(centre - length / 2, 0, area.width - length);
+        if (left + run.last >= area.x + area.width) continue;
         const int row = ((run.row * glyph_size + glyph_size / 2) * area.height) / graphics_height;
-        for (int i = 0; i < length; ++i) {
-            const TextCellRead& read = run.cells[static_cast<std::size_t>(run.first + i)];
-            Cell& cell = grid.at(area.x + start + i, area.y + row);
+        for (int column = run.first; column <= run.last; ++column) {
+            const PrintedCell& printed = screen.cell(column, run.row);
+            Cell& cell = grid.at(left + column, area.y + row);
             cell.background = colours[0];
-            if (read.code == ' ') {
+            if (printed.code == ' ') {
                 cell.character = U' ';
-                cell.foreground = colours[0];
+                cell.foreground = no_foreground;
                 continue;
             }
-            const char32_t character = cp437_to_unicode(static_cast<std::uint8_t>(read.code));
+            const char32_t character = cp437_picture(printed.code);
             // Where only ASCII may be written, other characters keep their pixels' place.
             cell.character = style == PixelStyle::solid && character > U'~' ? U'?' : character;
-            cell.foreground = colours[read.colour];
+            cell.foreground = colours[printed.colour];
         }
     }
 }
@@ -352,15 +335,15 @@ CellGrid PixelPresenter::render(const GraphicsScreen& screen, int columns, int r
         return too_small_notice(columns, rows, backgrounds_[0], colours_[7]);
     CellGrid grid(columns, rows);
     for (Cell& cell : grid.cells)
-        cell.background = cell.foreground = colours_[0];
+        cell.background = colours_[0];
     const Box area = fit_picture(columns, rows);
     const int across = style_ == PixelStyle::braille ? 2 * area.width : area.width;
     const int down = style_ == PixelStyle::braille       ? 4 * area.height
                      : style_ == PixelStyle::half_blocks ? 2 * area.height
                                                          : area.height;
 
-    // Where fewer dots than pixels stand for the screen, glyphs blur into noise: such text rows
-    // are read back from the pixels and shown as characters instead.
+    // Where fewer dots than pixels stand for the screen, glyphs blur into noise: the text
+    // printed there is shown as characters instead.
     std::vector<TextRun> runs;
     if (across < graphics_width || down < graphics_height) runs = find_text_runs(screen);
     GraphicsScreen masked;
@@ -396,56 +379,8 @@ CellGrid PixelPresenter::render(const GraphicsScreen& screen, int columns, int r
             }
         }
     }
-    place_text(grid, area, runs, style_, colours_);
+    place_text(grid, area, screen, runs, style_, colours_);
     return grid;
-}
-
-namespace {
-
-void append_character(std::string& out, char32_t c, CharacterSet characters) {
-    if (characters == CharacterSet::utf8) {
-        append_utf8(out, c);
-    } else if (c >= U' ' && c <= U'~') {
-        out += static_cast<char>(c);
-    } else if (characters == CharacterSet::cp437) {
-        static const auto codes = [] {
-            std::unordered_map<char32_t, char> table;
-            for (int code = 128; code < 256; ++code)
-                table.emplace(cp437_to_unicode(static_cast<std::uint8_t>(code)),
-                              static_cast<char>(code));
-            return table;
-        }();
-        const auto found = codes.find(c);
-        out += found == codes.end() ? '?' : found->second;
-    } else {
-        out += '?';
-    }
-}
-
-} // namespace
-
-std::string encode_changes(const CellGrid* previous, const CellGrid& next,
-                           CharacterSet characters) {
-    const bool full =
-        previous == nullptr || previous->columns != next.columns || previous->rows != next.rows;
-    std::string out;
-    Cursor cursor;
-    Colours colours;
-    for (int row = 0; row < next.rows; ++row) {
-        for (int column = 0; column < next.columns; ++column) {
-            const Cell& cell = next.at(column, row);
-            if (!full && previous->at(column, row) == cell) continue;
-            if (out.empty()) out = begin_synchronized;
-            move_cursor(out, cursor, row + 1, column + 1);
-            const bool blank = cell.character == U' ';
-            set_colours(out, colours, blank ? std::nullopt : std::optional(cell.foreground),
-                        cell.background);
-            append_character(out, cell.character, characters);
-            advance_cursor(cursor, next.columns);
-        }
-    }
-    if (!out.empty()) out += end_synchronized;
-    return out;
 }
 
 } // namespace console

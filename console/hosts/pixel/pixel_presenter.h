@@ -4,6 +4,7 @@
 #include "console/model/screen_model.h"
 #include "console/model/vga_palette.h"
 #include "console/terminal/capabilities.h"
+#include "console/terminal/cell_grid.h"
 #include "console/terminal/encoder.h"
 
 #include <cstdint>
@@ -26,32 +27,6 @@ PixelStyle style_for(const TerminalCapabilities& terminal);
 // The xterm 256-colour entry (from the 6 x 6 x 6 cube and the grey ramp, not the 16 themable
 // ones) nearest to `colour`.
 std::uint8_t nearest_xterm_colour(Rgb colour);
-
-struct Cell {
-    char32_t character = U' ';
-    TerminalColour foreground = 0; // not used by a blank
-    TerminalColour background = 0;
-    friend bool operator==(const Cell&, const Cell&) = default;
-};
-
-// Columns x rows of cells, counted from 0 at the top left.
-struct CellGrid {
-    int columns = 0;
-    int rows = 0;
-    std::vector<Cell> cells;
-    // Which text rows of the screen (bit r for row r + 1) these cells show as characters.
-    std::uint32_t character_rows = 0;
-
-    CellGrid() = default;
-    CellGrid(int columns_, int rows_)
-        : columns(columns_), rows(rows_), cells(static_cast<std::size_t>(columns_ * rows_)) {}
-    Cell& at(int column, int row) {
-        return cells[static_cast<std::size_t>(row * columns + column)];
-    }
-    const Cell& at(int column, int row) const {
-        return cells[static_cast<std::size_t>(row * columns + column)];
-    }
-};
 
 // Where the picture stands on the terminal, in cells: the largest area that keeps the screen's
 // 4:3 look (a model pixel is 1.2 times as tall as it is wide, a terminal cell about twice as
@@ -92,13 +67,5 @@ class PixelPresenter {
 // The notice a terminal too small for the picture shows, light grey on black unless told.
 CellGrid too_small_notice(int columns, int rows, TerminalColour ground = xterm_colour(16),
                           TerminalColour ink = xterm_colour(7));
-
-// Bytes that turn a terminal showing `previous` into one showing `next`: only the cells that
-// differ, with cursor moves between them and colour codes only where the colour changes,
-// wrapped in synchronized-output marks. `previous` of another size (or none) redraws it all.
-// Empty when nothing changed. Characters go out in the terminal's set: UTF-8, code page 437
-// bytes, or ASCII with "?" for anything else.
-std::string encode_changes(const CellGrid* previous, const CellGrid& next,
-                           CharacterSet characters = CharacterSet::utf8);
 
 } // namespace console

@@ -62,7 +62,7 @@ bool PixelTerminalHost::usable() {
 }
 
 PixelTerminalHost::PixelTerminalHost(int in_fd, int out_fd, const TerminalCapabilities& terminal)
-    : session_(in_fd, out_fd), out_fd_(out_fd), terminal_(terminal),
+    : session_(in_fd, out_fd), out_fd_(out_fd), terminal_(terminal), characters_(terminal.codeset),
       presenter_(style_for(terminal), terminal.colours, vga_palette(), terminal.no_colour),
       pacer_(std::chrono::duration_cast<FramePacer::Clock::duration>(present_interval)) {}
 
@@ -209,7 +209,7 @@ void PixelTerminalHost::draw_cells(const ScreenModel& screen) {
     const int most = static_cast<int>(link_rate_ * drawing_seconds / bytes_per_cell);
     const bool whole =
         link_rate_ <= 0 || !shown_valid_ || !keep_to(shown_, next, std::max(most, 8));
-    write(encode_changes(shown_valid_ ? &shown_ : nullptr, next, terminal_.characters));
+    write(encode_changes(shown_valid_ ? &shown_ : nullptr, next, characters_));
     shown_ = std::move(next);
     shown_valid_ = true;
     *rendered_ = screen.graphics;

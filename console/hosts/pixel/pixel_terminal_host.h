@@ -4,6 +4,7 @@
 #include "console/hosts/pixel/pixel_presenter.h"
 #include "console/system/frame_pacer.h"
 #include "console/terminal/capabilities.h"
+#include "console/terminal/cell_encoder.h"
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/terminal_replies.h"
 #include "console/terminal/terminal_session.h"
@@ -63,6 +64,7 @@ class PixelTerminalHost : public Host {
     int out_fd_;
     // What the terminal can do: from the environment, and its answers for the pixels.
     TerminalCapabilities terminal_;
+    TerminalCharacters characters_; // how the cells' characters are written in its set
     PixelPresenter presenter_;
     FramePacer pacer_;
     KeyDecoder decoder_;

@@ -1,16 +1,20 @@
 #include "console/hosts/text/text_presenter.h"
 
-#include "console/terminal/encoder.h"
+#include "console/model/cp437.h"
+#include "console/model/cp437_pictures.h"
+#include "console/terminal/basic_colours.h"
 
 #include <algorithm>
+#include <array>
 
 namespace console {
 namespace {
 
-// PC colour order (blue first) onto ANSI's (red first).
+constexpr std::uint8_t full_block = 219;
+constexpr std::uint8_t light_shade = 176;
+
 TerminalColour ansi_of(std::uint8_t pc) {
-    constexpr int order[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    return basic_colour(order[pc & 7] + (pc & 8));
+    return basic_colour(ansi_of_text_colour(pc));
 }
 
 // The background most cells have: the ground that everything else stands on.
@@ -21,67 +25,53 @@ std::uint8_t ground_of(const TextScreen& screen) {
     return static_cast<std::uint8_t>(std::max_element(count.begin(), count.end()) - count.begin());
 }
 
-void set_reverse(std::string& out, ShownText& shown, bool reverse) {
-    if (shown.reverse == reverse) return;
-    out += reverse ? "\x1b[7m" : "\x1b[27m";
-    shown.reverse = reverse;
-}
-
-void write_without_colour(std::string& out, ShownText& shown, const TextCell& cell,
-                          std::uint8_t ground, const TerminalGlyphs& glyphs) {
-    constexpr std::uint8_t light_shade = 176;
+Cell colourless_cell(const TextCell& cell, std::uint8_t ground, bool has_blocks) {
     const bool card = cell.background != ground;
-    if (card && cell.code == TerminalGlyphs::full_block) {
-        set_reverse(out, shown, true);
-        out += ' ';
+    Cell out{cp437_picture(cell.code), terminal_default, terminal_default, card};
+    if (card && cell.code == full_block) {
+        out.character = U' ';
     } else if (card && cell.code == ' ') {
-        set_reverse(out, shown, false);
-        out += glyphs.solid(TerminalGlyphs::full_block) ? "." : glyphs[light_shade];
-    } else {
-        set_reverse(out, shown, card);
-        out += glyphs[cell.code];
-    }
-}
-
-} // namespace
-
-void ShownText::invalidate() {
-    cells.fill(invalid);
-    cursor = {};
-    colours = {};
-    reverse = false; // a redraw starts from reset attributes
-}
-
-std::string render_text(const TextScreen& screen, ShownText& shown, int rows, int columns,
-                        const TerminalGlyphs& glyphs, bool no_colour) {
-    std::string out;
-    const std::uint8_t ground = no_colour ? ground_of(screen) : 0;
-    const int last_row = std::min(rows, text_rows);
-    const int last_column = std::min(columns, text_columns);
-    for (int row = 1; row <= last_row; ++row) {
-        for (int column = 1; column <= last_column; ++column) {
-            const TextCell& cell = screen.at(row, column);
-            TextCell& old = shown.cells[(row - 1) * text_columns + (column - 1)];
-            if (cell == old) continue;
-            move_cursor(out, shown.cursor, row, column);
-            if (no_colour) {
-                write_without_colour(out, shown, cell, ground, glyphs);
-            } else if (glyphs.solid(cell.code)) {
-                set_colours(out, shown.colours, std::nullopt, ansi_of(cell.foreground));
-                out += ' ';
-            } else {
-                set_colours(out, shown.colours, ansi_of(cell.foreground), ansi_of(cell.background));
-                out += glyphs[cell.code];
-            }
-            old = cell;
-            advance_cursor(shown.cursor, columns);
-        }
+        out.character = has_blocks ? cp437_picture(light_shade) : U'.';
+        out.reverse = false;
     }
     return out;
 }
 
+} // namespace
+
+CellGrid text_cells(const TextScreen& screen, int rows, int columns,
+                    const TerminalCharacters& characters, bool no_colour) {
+    CellGrid grid(std::clamp(columns, 0, text_columns), std::clamp(rows, 0, text_rows));
+    const std::uint8_t ground = no_colour ? ground_of(screen) : 0;
+    const bool has_blocks = characters.has(cp437_picture(full_block));
+    for (int row = 0; row < grid.rows; ++row) {
+        for (int column = 0; column < grid.columns; ++column) {
+            const TextCell& cell = screen.at(row + 1, column + 1);
+            Cell& out = grid.at(column, row);
+            if (no_colour) {
+                out = colourless_cell(cell, ground, has_blocks);
+            } else if (cell.code == full_block && !has_blocks) {
+                out = {U' ', no_foreground, ansi_of(cell.foreground)};
+            } else {
+                out = {cp437_picture(cell.code), ansi_of(cell.foreground),
+                       ansi_of(cell.background)};
+            }
+        }
+    }
+    return grid;
+}
+
+std::string render_text(const TextScreen& screen, ShownText& shown, int rows, int columns,
+                        const TerminalCharacters& characters, bool no_colour) {
+    CellGrid next = text_cells(screen, rows, columns, characters, no_colour);
+    std::string out;
+    encode_cells(out, shown.cells.cells.empty() ? nullptr : &shown.cells, next, shown.pen,
+                 characters, columns);
+    shown.cells = std::move(next);
+    return out;
+}
+
 std::string plain_text(const TextScreen& screen) {
-    static const TerminalGlyphs utf8("UTF-8");
     std::string out;
     std::size_t kept = 0; // length of `out` up to the last row that holds any character
     for (int row = 1; row <= text_rows; ++row) {
@@ -89,7 +79,7 @@ std::string plain_text(const TextScreen& screen) {
         while (last > 0 && screen.at(row, last).code == ' ')
             --last;
         for (int column = 1; column <= last; ++column)
-            out += utf8[screen.at(row, column).code];
+            append_utf8(out, cp437_picture(screen.at(row, column).code));
         out += '\n';
         if (last > 0) kept = out.size();
     }

@@ -20,7 +20,7 @@ const char* const reset_and_clear = "\x1b[0m\x1b[H\x1b[2J";
 TextTerminalHost::TextTerminalHost(int in_fd, int out_fd, const TerminalCapabilities& terminal)
     // TERM=dumb takes no escape sequence at all: the screen goes out as text, as to a file.
     : session_(in_fd, out_fd), drawing_(session_.output_is_terminal() && !terminal.dumb),
-      glyphs_(terminal.codeset), no_colour_(terminal.no_colour),
+      characters_(terminal.codeset), no_colour_(terminal.no_colour),
       // The first picture waits its turn too: a run shorter than a frame writes only its last.
       last_draw_(std::chrono::steady_clock::now()) {}
 
@@ -57,7 +57,7 @@ void TextTerminalHost::draw(const ScreenModel& screen) {
         return;
     }
     const auto [rows, columns] = session_.size();
-    session_.write_all(render_text(screen.text, shown_, rows, columns, glyphs_, no_colour_));
+    session_.write_all(render_text(screen.text, shown_, rows, columns, characters_, no_colour_));
 }
 
 void TextTerminalHost::redraw_all(const ScreenModel& screen) {
@@ -65,7 +65,7 @@ void TextTerminalHost::redraw_all(const ScreenModel& screen) {
     shown_.invalidate();
     const auto [rows, columns] = session_.size();
     std::string out = reset_and_clear;
-    out += render_text(screen.text, shown_, rows, columns, glyphs_, no_colour_);
+    out += render_text(screen.text, shown_, rows, columns, characters_, no_colour_);
     session_.write_all(out);
 }
 

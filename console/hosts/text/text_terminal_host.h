@@ -43,7 +43,7 @@ class TextTerminalHost : public Host {
     bool drawing_; // output is a terminal
     bool started_ = false;
     bool finished_ = false;
-    TerminalGlyphs glyphs_;
+    TerminalCharacters characters_;
     bool no_colour_;
     ShownText shown_;
     std::chrono::steady_clock::time_point last_draw_{};

@@ -2,26 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <cctype>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 
 namespace console {
-
-std::optional<std::uint32_t> foreign_window_id(const char* text) {
-    if (!text) return std::nullopt;
-    const bool hex = text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-    const char* digits = hex ? text + 2 : text;
-    // strtoul would take a sign or leading blanks; a window id has neither.
-    if (!std::isxdigit(static_cast<unsigned char>(digits[0]))) return std::nullopt;
-    errno = 0;
-    char* end = nullptr;
-    const unsigned long long id = std::strtoull(digits, &end, hex ? 16 : 10);
-    // X window ids are 29 bits; 0 is no window.
-    if (errno != 0 || *end != '\0' || id == 0 || id > 0x1fffffffULL) return std::nullopt;
-    return static_cast<std::uint32_t>(id);
-}
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 namespace {
@@ -48,9 +30,21 @@ bool foreign_window_exists(std::uint32_t id) {
     XCloseDisplay(display);
     return found && !x_error_seen;
 }
+
+std::uint32_t root_window_id() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return 0;
+    const Window root = DefaultRootWindow(display);
+    XCloseDisplay(display);
+    return static_cast<std::uint32_t>(root);
+}
 #else
 bool foreign_window_exists(std::uint32_t) {
     return false;
+}
+
+std::uint32_t root_window_id() {
+    return 0;
 }
 #endif
 

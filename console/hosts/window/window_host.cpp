@@ -58,12 +58,11 @@ void name_the_program() {
 
 } // namespace
 
-std::unique_ptr<WindowHost> WindowHost::connect() {
+std::unique_ptr<WindowHost> WindowHost::connect(const WindowTarget& target) {
     // SIGINT and SIGTERM stay with the program's own recorders.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     name_the_program();
-    const std::optional<std::uint32_t> foreign =
-        foreign_window_id(std::getenv("XSCREENSAVER_WINDOW"));
+    const bool foreign = target.kind != WindowTarget::Kind::own;
     // Drawing inside the screen saver, it must not keep the screen saver away.
     if (foreign) SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // The window surface straight to the display: cheaper than a texture for a picture that
@@ -73,7 +72,7 @@ std::unique_ptr<WindowHost> WindowHost::connect() {
     // no display unless the user asked for it.
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
     if (!(chosen && *chosen)) {
-        // A screen saver's window id is an X window's.
+        // A screen saver's window id, like the root's, is an X window's.
         const std::string drivers = foreign ? "x11" : display_drivers();
         if (drivers.empty()) return nullptr;
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
@@ -85,7 +84,7 @@ std::unique_ptr<WindowHost> WindowHost::connect() {
     }
     std::unique_ptr<WindowHost> host(new WindowHost);
     host->sdl_started_ = true;
-    host->foreign_id_ = foreign;
+    host->target_ = target;
     return host;
 }
 
@@ -96,10 +95,12 @@ WindowHost::~WindowHost() {
 }
 
 SDL_Window* WindowHost::create_window() {
-    if (foreign_id_) {
-        if (!foreign_window_exists(*foreign_id_)) return nullptr;
-        SDL_Window* window = SDL_CreateWindowFrom(
-            reinterpret_cast<void*>(static_cast<std::uintptr_t>(*foreign_id_)));
+    if (target_.kind != WindowTarget::Kind::own) {
+        const std::uint32_t id =
+            target_.kind == WindowTarget::Kind::root ? root_window_id() : target_.id;
+        if (id == 0 || !foreign_window_exists(id)) return nullptr;
+        SDL_Window* window =
+            SDL_CreateWindowFrom(reinterpret_cast<void*>(static_cast<std::uintptr_t>(id)));
         if (window) watch_foreign_window(window);
         return window;
     }
@@ -113,7 +114,8 @@ bool WindowHost::open_graphics() {
     if (window_) return true;
     window_ = create_window();
     if (!window_) return false;
-    if (foreign_id_) SDL_ShowCursor(SDL_DISABLE);
+    // Over the root or a window it was handed, the pointer is its owner's business.
+    if (target_.screen_savers) SDL_ShowCursor(SDL_DISABLE);
     // Nothing here reads text input or the mouse; leaving them on only costs events.
     SDL_StopTextInput();
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
@@ -159,7 +161,7 @@ void WindowHost::take_window_event(const SDL_Event& event) {
 void WindowHost::take_mouse_event(const SDL_Event& event) {
     // Clicks in quick succession count on (3, 4, ...): each second one ends a double-click.
     if (event.type != SDL_MOUSEBUTTONDOWN || event.button.button != SDL_BUTTON_LEFT ||
-        event.button.clicks % 2 != 0 || foreign_id_) {
+        event.button.clicks % 2 != 0 || in_screen_saver()) {
         return;
     }
     const bool fullscreen = !fullscreen_;
@@ -254,7 +256,12 @@ void WindowHost::present(const ScreenModel& screen) {
             take_window_event(events[i]);
     }
     if (!bind_surface()) return;
-    draw(picture_of(screen));
+    const std::uint8_t* picture = picture_of(screen);
+    if (fps_) {
+        picture =
+            fps_->over(picture, source_w_, source_h_, FramePacer::Clock::now(), process_cpu_time());
+    }
+    draw(picture);
 }
 
 void WindowHost::draw(const std::uint8_t* picture) {

@@ -2,7 +2,9 @@
 
 #include "console/host.h"
 #include "console/hosts/window/damage_tracker.h"
+#include "console/hosts/window/fps_overlay.h"
 #include "console/hosts/window/pixel_scaler.h"
+#include "console/hosts/window/window_target.h"
 #include "console/system/frame_pacer.h"
 
 #include <array>
@@ -25,8 +27,9 @@ class X11Canvas;
 // is the SDL side alone: what changed, where it goes and its pixels are worked out beside it.
 class WindowHost : public Host {
   public:
-    // A host on the desktop's display, or nullptr when there is none to reach.
-    static std::unique_ptr<WindowHost> connect();
+    // A host on the desktop's display that draws where `target` says, or nullptr when there
+    // is no display to reach.
+    static std::unique_ptr<WindowHost> connect(const WindowTarget& target = {});
     ~WindowHost() override;
     WindowHost(const WindowHost&) = delete;
     WindowHost& operator=(const WindowHost&) = delete;
@@ -41,9 +44,11 @@ class WindowHost : public Host {
     void report(const ScreenModel& screen, std::string_view text) override;
     void finish(const ScreenModel& screen) override;
 
-    // Whether it draws in a screen saver's window (XSCREENSAVER_WINDOW) instead of its own,
-    // where SIGTERM is how the screen saver ends it.
-    bool in_screen_saver() const { return foreign_id_.has_value(); }
+    // Whether it draws in a window not its own (a screen saver's, another client's, the
+    // root), where SIGTERM is how whatever started it ends it.
+    bool in_screen_saver() const { return target_.kind != WindowTarget::Kind::own; }
+    // Frames a second and CPU load in a corner of what the window shows, never in the model.
+    void show_frame_rate(bool shown) { fps_ = shown ? std::make_unique<FpsOverlay>() : nullptr; }
     bool fullscreen() const { return fullscreen_; }
 
     // The open window, for tests that resize it or read its pixels back; nullptr before
@@ -76,7 +81,8 @@ class WindowHost : public Host {
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr; // owned by the window
     bool sdl_started_ = false;
-    std::optional<std::uint32_t> foreign_id_;
+    WindowTarget target_;
+    std::unique_ptr<FpsOverlay> fps_;
     bool fullscreen_ = false;
     bool redraw_needed_ = true;  // every pixel converted again, then sent
     bool resend_needed_ = false; // every pixel sent again as it is

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/host.h"
+#include "console/hosts/window/window_target.h"
 
 #include <memory>
 #include <string>
@@ -11,9 +12,11 @@
 // no screen at all maps none of it.
 namespace console {
 
-// The module's one entry point: a host on the desktop's display, or null where there is none
-// to reach; `in_screen_saver` tells whether it draws in a screen saver's window.
-using ConnectWindow = Host* (*)(bool* in_screen_saver);
+// The module's one entry point: a host on the desktop's display that draws where `target`
+// says, with the frame rate shown or not, or null where there is no display to reach;
+// `in_screen_saver` tells whether it draws in a window not its own.
+using ConnectWindow = Host* (*)(const WindowTarget* target, bool show_frame_rate,
+                                bool* in_screen_saver);
 inline constexpr const char* connect_window_symbol = "zarn_connect_window";
 
 struct WindowConnection {
@@ -28,7 +31,8 @@ bool display_named(const char* display, const char* wayland_display, const char*
 // Loads the first of `modules` that can be loaded and connects to the display through it.
 // A module that cannot be loaded is named on standard error with the loader's reason, since a
 // window that never opens would otherwise go unexplained.
-WindowConnection connect_window(const std::vector<std::string>& modules);
+WindowConnection connect_window(const std::vector<std::string>& modules,
+                                const WindowTarget& target = {}, bool show_frame_rate = false);
 
 // The paths to try for the module called `name`: beside the running program (a build tree),
 // then `relative_dir` from it (an installed tree, wherever its prefix is).

@@ -3,9 +3,11 @@
 
 // What the program looks up once it has loaded the module.
 extern "C" __attribute__((visibility("default"))) console::Host*
-zarn_connect_window(bool* in_screen_saver) {
+zarn_connect_window(const console::WindowTarget* target, bool show_frame_rate,
+                    bool* in_screen_saver) {
     static_assert(std::is_same_v<decltype(&zarn_connect_window), console::ConnectWindow>);
-    std::unique_ptr<console::WindowHost> host = console::WindowHost::connect();
+    std::unique_ptr<console::WindowHost> host = console::WindowHost::connect(*target);
+    if (host) host->show_frame_rate(show_frame_rate);
     *in_screen_saver = host && host->in_screen_saver();
     return host.release();
 }

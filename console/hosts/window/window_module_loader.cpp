@@ -20,7 +20,8 @@ std::vector<std::string> module_paths(const std::string& name, const std::string
     return {(here / name).string(), (here / relative_dir / name).lexically_normal().string()};
 }
 
-WindowConnection connect_window(const std::vector<std::string>& modules) {
+WindowConnection connect_window(const std::vector<std::string>& modules, const WindowTarget& target,
+                                bool show_frame_rate) {
     std::string reasons;
     for (const std::string& path : modules) {
         // The module's own libraries are resolved now, so a missing one is told here and not
@@ -33,7 +34,7 @@ WindowConnection connect_window(const std::vector<std::string>& modules) {
         auto connect = reinterpret_cast<ConnectWindow>(::dlsym(module, connect_window_symbol));
         if (!connect) continue;
         WindowConnection connection;
-        connection.host.reset(connect(&connection.in_screen_saver));
+        connection.host.reset(connect(&target, show_frame_rate, &connection.in_screen_saver));
         // The module stays loaded: the host's code lives in it until the process ends.
         return connection;
     }

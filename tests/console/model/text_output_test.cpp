@@ -1,3 +1,4 @@
+#include "console/model/draw_line.h"
 #include "console/model/text_output.h"
 #include "tests/support/run_program.h"
 
@@ -85,6 +86,23 @@ TEST(GraphicsText, ACharacterPaintsItsWholeCell) {
     EXPECT_EQ(screen.graphics.at(15, 8), 9);
     EXPECT_EQ(screen.graphics.at(16, 16), 9);
     EXPECT_EQ(screen.column, 5);
+}
+
+TEST(GraphicsText, WhatWasPrintedIsKeptUntilAPixelSpoilsItOrItScrolls) {
+    ScreenModel screen;
+    screen.mode = ScreenMode::graphics;
+    screen.foreground = 14;
+    screen.row = 24;
+    console::put_text(screen, "Hi", false);
+    EXPECT_EQ(screen.graphics.cell(0, 23), (console::PrintedCell{'H', 14, true}));
+    EXPECT_EQ(screen.graphics.cell(1, 23), (console::PrintedCell{'i', 14, true}));
+    console::draw_line(screen.graphics, 9, 190, 9, 199, 0); // through the "i", in black
+    EXPECT_FALSE(screen.graphics.cell(1, 23).printed);
+    console::line_end(screen); // row 24 scrolls up with its record
+    EXPECT_EQ(screen.graphics.cell(0, 22), (console::PrintedCell{'H', 14, true}));
+    EXPECT_FALSE(screen.graphics.cell(0, 23).printed);
+    console::clear(screen);
+    EXPECT_FALSE(screen.graphics.cell(0, 22).printed);
 }
 
 TEST(GraphicsText, RowsAreFortyColumnsWide) {

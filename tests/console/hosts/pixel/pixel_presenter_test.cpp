@@ -2,6 +2,7 @@
 #include "console/model/cp437.h"
 #include "console/model/draw_line.h"
 #include "console/model/glyph_painting.h"
+#include "console/terminal/cell_encoder.h"
 #include "tests/console/hosts/pixel/cell_replay.h"
 #include "tests/console/hosts/pixel/random_lines.h"
 
@@ -31,12 +32,16 @@ TerminalColour rgb_of(int index) {
     return TerminalColour{rgb.red} << 16 | TerminalColour{rgb.green} << 8 | rgb.blue;
 }
 
+const TerminalCharacters& utf8() {
+    static const TerminalCharacters characters("UTF-8");
+    return characters;
+}
+
 void print_glyphs(GraphicsScreen& screen, int column, int row, std::string_view text,
                   std::uint8_t colour) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        paint_glyph(&screen.at((column + static_cast<int>(i)) * 8, row * 8), graphics_width,
-                    static_cast<std::uint8_t>(text[i]), colour, 0);
-    }
+    for (std::size_t i = 0; i < text.size(); ++i)
+        print_glyph(screen, column + static_cast<int>(i), row, static_cast<std::uint8_t>(text[i]),
+                    colour);
 }
 
 std::vector<std::pair<int, int>> lit_cells(const CellGrid& grid) {
@@ -171,6 +176,28 @@ TEST_F(Presenter, SmallTextRowsComeOutAsCharacters) {
     }
 }
 
+TEST_F(Presenter, TextsKeepTheirColumnsRelativeToEachOther) {
+    // As zarnline prints them: both from column 2, the slogan padded with blanks.
+    print_glyphs(*screen, 1, 0, "The Zarn Board System  (555) 555-0123", 14);
+    print_glyphs(*screen, 1, 22, "         4 hi speed lines           ", 3);
+    for (const int columns : {80, 100, 132}) {
+        const CellGrid grid = braille.render(*screen, columns, 25);
+        const auto banner = row_text(grid, 0).find("The Zarn");
+        const auto slogan = row_text(grid, 22).find("4 hi speed");
+        ASSERT_NE(banner, std::string::npos) << columns;
+        ASSERT_NE(slogan, std::string::npos) << columns;
+        EXPECT_EQ(slogan - banner, 9u) << columns;
+    }
+}
+
+TEST_F(Presenter, PrintedCodesStayThemselvesWhereGlyphsLookAlike) {
+    // The font draws the double vertical line (186) as the single one (179), and has no glyph
+    // at all for the lower half block (220): what was printed is shown all the same.
+    print_glyphs(*screen, 1, 0, "Zarn \xBA \xDC", 14);
+    const CellGrid grid = braille.render(*screen, 80, 25);
+    EXPECT_THAT(row_text(grid, 0), testing::HasSubstr("Zarn \u2551 \u2584"));
+}
+
 TEST_F(Presenter, AGlyphCrossedByALineStaysPixels) {
     print_glyphs(*screen, 1, 0, "Zarn Board", 14);
     draw_line(*screen, 8, 0, 15, 7, 40); // across the "Z"
@@ -231,7 +258,7 @@ TEST_F(Replay, AFullRedrawShowsTheCells) {
     for (const auto& [columns, rows] : {std::pair{80, 25}, std::pair{200, 60}}) {
         const CellGrid grid = braille.render(*screen, columns, rows);
         VirtualTerminal terminal(rows, columns);
-        terminal.feed(encode_changes(nullptr, grid));
+        terminal.feed(encode_changes(nullptr, grid, utf8()));
         EXPECT_EQ(terminal.unknown_sequences(), 0);
         EXPECT_EQ(terminal.scrolls(), 0);
         EXPECT_EQ(first_difference(terminal, grid), "");
@@ -245,14 +272,14 @@ TEST_F(Replay, IncrementalFramesEndAsAFullRedrawWould) {
         VirtualTerminal terminal(30, 90);
         *screen = GraphicsScreen{};
         CellGrid previous = presenter->render(*screen, 90, 30);
-        terminal.feed(encode_changes(nullptr, previous));
+        terminal.feed(encode_changes(nullptr, previous, utf8()));
         for (int frame = 0; frame < 60; ++frame) {
             for (int line = 0; line < 3; ++line)
                 draw_line(*screen, x(random), y(random), x(random), y(random),
                           static_cast<std::uint8_t>(colour(random)));
             if (frame % 20 == 0) print_glyphs(*screen, 1, 22, "A FREE BBS!", 9);
             const CellGrid next = presenter->render(*screen, 90, 30);
-            terminal.feed(encode_changes(&previous, next));
+            terminal.feed(encode_changes(&previous, next, utf8()));
             previous = next;
         }
         EXPECT_EQ(terminal.unknown_sequences(), 0);
@@ -294,21 +321,21 @@ TEST_F(Presenter, RenderingOnlyWhatChangedGivesTheSameCells) {
 TEST_F(Replay, NothingChangedWritesNothing) {
     screen->at(5, 5) = 1;
     const CellGrid grid = braille.render(*screen, 80, 25);
-    EXPECT_EQ(encode_changes(&grid, grid), "");
+    EXPECT_EQ(encode_changes(&grid, grid, utf8()), "");
 }
 
 TEST_F(Replay, OnlyChangedCellsAndColourChangesAreWritten) {
     const CellGrid before = braille.render(*screen, 80, 25);
     draw_line(*screen, 0, 100, 319, 100, 7);
     const CellGrid after = braille.render(*screen, 80, 25);
-    const std::string bytes = encode_changes(&before, after);
+    const std::string bytes = encode_changes(&before, after, utf8());
     EXPECT_TRUE(bytes.starts_with("\x1b[?2026h"));
     EXPECT_TRUE(bytes.ends_with("\x1b[?2026l"));
     // One cursor move and one colour code for the whole run of 67 cells.
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 'H'), 1);
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 'm'), 1);
     VirtualTerminal terminal(25, 80);
-    terminal.feed(encode_changes(nullptr, before));
+    terminal.feed(encode_changes(nullptr, before, utf8()));
     terminal.feed(bytes);
     EXPECT_EQ(first_difference(terminal, after), "");
 }
@@ -350,7 +377,7 @@ TEST(BasicColourPresenter, CodePage437GetsHalfBlocksAsItsOwnBytes) {
     grid.at(1, 0).character = U'\u2584';
     grid.at(2, 0).character = U'Z';
     grid.at(3, 0).character = U'\u2800'; // nothing in the set: a stand-in
-    const std::string bytes = encode_changes(nullptr, grid, CharacterSet::cp437);
+    const std::string bytes = encode_changes(nullptr, grid, TerminalCharacters("IBM437"));
     EXPECT_NE(bytes.find("\xDF"), std::string::npos);
     EXPECT_NE(bytes.find("\xDC"), std::string::npos);
     EXPECT_NE(bytes.find("Z?"), std::string::npos);

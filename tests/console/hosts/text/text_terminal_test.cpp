@@ -23,15 +23,15 @@ namespace {
 
 using console::render_text;
 using console::ShownText;
-using console::TerminalGlyphs;
+using console::TerminalCharacters;
 using console::TextCell;
 using console::TextScreen;
 using namespace std::chrono_literals;
 using test_support::Pty;
 using test_support::VirtualTerminal;
 
-const TerminalGlyphs& utf8() {
-    static const TerminalGlyphs glyphs("UTF-8");
+const TerminalCharacters& utf8() {
+    static const TerminalCharacters glyphs("UTF-8");
     return glyphs;
 }
 
@@ -91,13 +91,12 @@ TEST(RenderText, WritesTheExactBytesForASmallTerminal) {
 TEST(RenderText, WritesAFullBlockAsABlankOnItsColourWhereTheSetLacksIt) {
     TextScreen screen;
     ShownText shown;
-    const TerminalGlyphs ascii("ANSI_X3.4-1968");
+    const TerminalCharacters ascii("ANSI_X3.4-1968");
     render_text(screen, shown, 1, 3, ascii);
     screen.at(1, 1) = {0xDB, 14, 2}; // a yellow block on green
     screen.at(1, 2) = {0xC4, 7, 1};  // the rule line
     EXPECT_EQ(render_text(screen, shown, 1, 3, ascii), "\x1b[H\x1b[103m \x1b[44m-");
-    EXPECT_FALSE(TerminalGlyphs("CP437").solid(0xDB)) << "code page 437 has the block";
-    EXPECT_EQ(TerminalGlyphs("CP437")[0xDB], "\xDB");
+    EXPECT_TRUE(TerminalCharacters("CP437").has(U'\u2588')) << "code page 437 has the block";
 }
 
 TEST(RenderText, WithoutColourCardsStandOutInReverseVideo) {
@@ -109,7 +108,8 @@ TEST(RenderText, WithoutColourCardsStandOutInReverseVideo) {
     screen.at(1, 3) = {'7', 7, 1}; // its number, on the ground
     ShownText shown;
     const std::string bytes = render_text(screen, shown, 1, 3, utf8(), true);
-    EXPECT_EQ(bytes, "\x1b[H\x1b[7m \x1b[27m\xE2\x96\x91" "7");
+    EXPECT_EQ(bytes, "\x1b[H\x1b[7m \x1b[27m\xE2\x96\x91"
+                     "7");
 }
 
 TEST(RenderText, MapsThePcColoursOntoAnsiOrder) {
@@ -179,44 +179,6 @@ TEST(RenderText, ClipsToTheTerminalWithoutScrollingOrStrayCells) {
                 if (row <= 25 && column <= 80) continue;
                 EXPECT_EQ(vt.at(row, column), test_support::VtCell{}) << row << "," << column;
             }
-        }
-    }
-}
-
-TEST(TerminalGlyphs, UseTheCharacterSetOrAPlainStandIn) {
-    struct Case {
-        const char* codeset;
-        std::uint8_t code;
-        const char* bytes;
-    };
-    const Case cases[] = {
-        {"UTF-8", 219, "\xE2\x96\x88"},
-        {"UTF-8", 196, "\xE2\x94\x80"},
-        {"UTF-8", 'A', "A"},
-        {"UTF-8", 1, "\xE2\x98\xBA"},
-        {"UTF-8", 0, " "},
-        {"ANSI_X3.4-1968", 219, "#"},
-        {"ANSI_X3.4-1968", 196, "-"},
-        {"ANSI_X3.4-1968", 179, "|"},
-        {"ANSI_X3.4-1968", 218, "+"},
-        {"ANSI_X3.4-1968", 'q', "q"},
-        {"ISO-8859-1", 225, "\xDF"},
-        {"ISO-8859-1", 219, "#"},
-        {"CP437", 219, "\xDB"},
-        {"NO-SUCH-CHARACTER-SET", 219, "#"},
-        {"NO-SUCH-CHARACTER-SET", 3, "?"},
-    };
-    for (const Case& c : cases) {
-        const TerminalGlyphs glyphs(c.codeset);
-        EXPECT_EQ(glyphs[c.code], c.bytes) << c.codeset << " code " << int(c.code);
-    }
-    // No code ever reaches a terminal as a control character.
-    for (const char* codeset : {"UTF-8", "ANSI_X3.4-1968", "ISO-8859-1", "CP437"}) {
-        const TerminalGlyphs glyphs(codeset);
-        for (int code = 0; code < 256; ++code) {
-            const auto first =
-                static_cast<unsigned char>(glyphs[static_cast<std::uint8_t>(code)][0]);
-            EXPECT_TRUE(first >= 0x20 && first != 0x7F) << codeset << " code " << code;
         }
     }
 }
@@ -345,7 +307,8 @@ TEST(TextTerminalHost, ManyQuickChangesReachTheTerminalAsLittleMoreThanTheLastPi
     const std::string output = pty.finish();
     ShownText fresh;
     const std::size_t picture =
-        render_text(console::screen().text, fresh, 25, 80, TerminalGlyphs("ANSI_X3.4-1968")).size();
+        render_text(console::screen().text, fresh, 25, 80, TerminalCharacters("ANSI_X3.4-1968"))
+            .size();
     // A frame's worth of changes may show on the way: a few pictures at most, not 300.
     EXPECT_LT(output.size(), 5 * picture);
     VirtualTerminal vt(25, 80);

@@ -200,6 +200,21 @@ TEST_F(Window, ChangesPresentedOneByOneEqualAFullRedraw) {
     expect_model_pixel_shown(319, 199, 15);
 }
 
+TEST_F(Window, ShowsTheFrameRateOverThePictureAndNeverInTheModel) {
+    screen_.graphics.pixels.fill(5);
+    host_->show_frame_rate(true);
+    host_->present(screen_);
+    // The block's first cell is an F: its top row lit but for the last pixel.
+    expect_model_pixel_shown(4, 184, 15);
+    expect_model_pixel_shown(11, 184, 0);
+    expect_model_pixel_shown(3, 184, 5);
+    expect_model_pixel_shown(4, 183, 5);
+    EXPECT_EQ(screen_.graphics.at(4, 184), 5);
+    host_->show_frame_rate(false);
+    host_->present(screen_);
+    expect_model_pixel_shown(4, 184, 5);
+}
+
 TEST_F(Window, ShowsTheTextScreenInItsGlyphs) {
     screen_.mode = ScreenMode::text;
     screen_.text.at(1, 1) = {219, 14, 1}; // a full block

@@ -1,0 +1,23 @@
+#include "console/hosts/window/window_target.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+
+namespace console {
+
+std::optional<std::uint32_t> window_id(const char* text) {
+    if (!text) return std::nullopt;
+    const bool hex = text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const char* digits = hex ? text + 2 : text;
+    // strtoul would take a sign or leading blanks; a window id has neither.
+    if (!std::isxdigit(static_cast<unsigned char>(digits[0]))) return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long id = std::strtoull(digits, &end, hex ? 16 : 10);
+    // X window ids are 29 bits; 0 is no window.
+    if (errno != 0 || *end != '\0' || id == 0 || id > 0x1fffffffULL) return std::nullopt;
+    return static_cast<std::uint32_t>(id);
+}
+
+} // namespace console
