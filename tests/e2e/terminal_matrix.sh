@@ -55,11 +55,9 @@ script -qfc 'sh $work/zarnline.sh' $work/typescript
 script -qfc 'sh $work/pairdeal.sh' $work/pairdeal.typescript
 read line
 EOF
-run="sh $work/shell.sh"
 
 # start_weston: a Wayland compositor of its own, its X11 backend a window in the X server.
 start_weston() {
-    needs weston
     export XDG_RUNTIME_DIR="$work/run"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
     export WAYLAND_DISPLAY="emu-$display"
@@ -71,45 +69,47 @@ start_weston() {
         { echo "weston did not start"; cat "$work/weston.log"; exit 1; }
 }
 
-start_xvfb "$display" 1024x768
-# The terminals' own complaints about sequences they do not know go to a log, not the test's.
-exec 3>&1 4>&2 >"$work/terminal.log" 2>&1
 case $terminal in
-xterm) needs xterm; xterm -e "$run" & ;;
-xterm-vt340)
-    needs xterm
-    xterm -ti vt340 -xrm 'XTerm*numColorRegisters: 256' -xrm 'XTerm*decTerminalID: vt340' \
-        -e "$run" &
-    ;;
-uxterm) needs uxterm; uxterm -e "$run" & ;;
-urxvt) needs urxvt; urxvt -e sh "$work/shell.sh" & ;;
-st) needs st; st -e sh "$work/shell.sh" & ;;
-mlterm) needs mlterm; mlterm -e sh "$work/shell.sh" & ;;
-kitty) needs kitty; LIBGL_ALWAYS_SOFTWARE=1 kitty sh "$work/shell.sh" & ;;
-xfce4-terminal)
-    # A session bus of its own, as a desktop session has; no accessibility bus beside it.
-    needs xfce4-terminal dbus-daemon
-    dbus-daemon --session --nofork --address="unix:path=$work/bus" &
-    started $!
-    export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus" NO_AT_BRIDGE=1
-    wait_for 50 test -S "$work/bus" || { echo "no session bus"; exit 1; }
-    xfce4-terminal --disable-server -x sh "$work/shell.sh" &
-    ;;
-foot) needs foot; start_weston; foot sh "$work/shell.sh" & ;;
-tmux)
-    needs xterm tmux
-    xterm -e tmux -L "emu-$display-$$" -f /dev/null new-session "$run" &
-    ;;
-screen)
-    needs xterm screen
-    export SCREENDIR="$work/screens"
-    mkdir -m 700 "$SCREENDIR"
-    xterm -e screen -S "emu-$display" $run &
-    ;;
+xterm | xterm-vt340) needs xterm ;;
+tmux | screen) needs xterm "$terminal" ;;
+xfce4-terminal) needs xfce4-terminal dbus-daemon ;;
+foot) needs foot weston ;;
+uxterm | urxvt | st | mlterm | kitty) needs "$terminal" ;;
 *) echo "no such terminal: $terminal"; exit 2 ;;
 esac
-started $!
-exec 1>&3 2>&4 3>&- 4>&-
+start_xvfb "$display" 1024x768
+
+# launch COMMAND...: a terminal started in the background, its own complaints about sequences
+# it does not know in a log rather than the test's output.
+launch() {
+    "$@" >>"$work/terminal.log" 2>&1 &
+    started $!
+}
+shell="$work/shell.sh"
+case $terminal in
+xterm) launch xterm -e sh "$shell" ;;
+xterm-vt340)
+    launch xterm -ti vt340 -xrm 'XTerm*numColorRegisters: 256' \
+        -xrm 'XTerm*decTerminalID: vt340' -e sh "$shell"
+    ;;
+uxterm | urxvt | st | mlterm) launch "$terminal" -e sh "$shell" ;;
+kitty) launch env LIBGL_ALWAYS_SOFTWARE=1 kitty sh "$shell" ;;
+xfce4-terminal)
+    # A session bus of its own, as a desktop session has; no accessibility bus beside it. The
+    # terminal runs as a process of its own rather than as a window of one already running.
+    launch dbus-daemon --session --nofork --address="unix:path=$work/bus"
+    export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus" NO_AT_BRIDGE=1
+    wait_for 50 test -S "$work/bus" || { echo "no session bus"; exit 1; }
+    launch xfce4-terminal --disable-server -x sh "$shell"
+    ;;
+foot) start_weston && launch foot sh "$shell" ;;
+tmux) launch xterm -e tmux -L "emu-$display-$$" -f /dev/null new-session "sh $shell" ;;
+screen)
+    export SCREENDIR="$work/screens"
+    mkdir -m 700 "$SCREENDIR"
+    launch xterm -e screen -S "emu-$display" sh "$shell"
+    ;;
+esac
 # tmux's server outlives the xterm it was started in.
 if [ "$terminal" = tmux ]; then
     cleanup_more() {
