@@ -31,6 +31,7 @@ cat >"$work/titles.sh" <<EOF
 DISPLAY=:$display xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null
 EOF
 cat >"$work/zarnline.sh" <<EOF
+echo \$\$ >$work/shell.pid
 stty -g >$work/before
 sh $work/titles.sh >$work/titles.before
 $zarnline
@@ -181,6 +182,10 @@ press_a_key() {
     xdotool windowfocus --sync "$window" 2>/dev/null
     xdotool key q
 }
+# The program, once it runs: state and what it waits in, to tell a lost key from one ignored.
+program_state() {
+    ps -o stat=,wchan= --ppid "$(cat "$work/shell.pid")" 2>/dev/null | tr -s ' ' | head -n 1
+}
 
 if ended; then
     fail key "zarnline ended by itself before a key, status $(cat "$work/status")"
@@ -189,8 +194,19 @@ else
     keeps_drawing
     ended && fail key "zarnline ended by itself while drawing"
     press_a_key
-    wait_for 50 test -s "$work/status" || fail key "a key did not end it"
-    [ "$(cat "$work/status" 2>/dev/null)" = 0 ] || fail status "exit status $(cat "$work/status")"
+    if ! wait_for 50 test -s "$work/status"; then
+        fail key "a key did not end it (zarnline: $(program_state))"
+        # Where the key went astray, a click (which the program ignores) gives the window
+        # the focus, and another key tells whether the program reads keys at all.
+        xdotool mousemove --window "$window" 100 100 click 1 key q
+        wait_for 50 test -s "$work/status" && echo "a second key, after a click, ended it"
+    fi
+    if ! ended; then
+        board="not run"
+        row $(cat "$work/size")
+        finish
+    fi
+    [ "$(cat "$work/status")" = 0 ] || fail status "exit status $(cat "$work/status")"
 fi
 cmp -s "$work/before" "$work/after" || fail modes "stty -g differs after zarnline"
 cmp -s "$work/titles.before" "$work/titles.after" ||
