@@ -180,6 +180,8 @@ press_a_key() {
         window=$(xdotool search --onlyvisible --name . 2>/dev/null | tail -n 1)
     fi
     xdotool windowfocus --sync "$window" 2>/dev/null
+    # weston, loaded, can miss that its window has the focus: a click into the window as well.
+    [ "$terminal" = foot ] && xdotool mousemove --window "$window" 100 100 click 1
     xdotool key q
 }
 # The program, once it runs: state and what it waits in, to tell a lost key from one ignored.
