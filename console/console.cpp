@@ -114,13 +114,15 @@ int run(Host& run_host, const std::function<void()>& program, const Services& ru
     files.close_all();
     channels = nullptr;
     run_host.finish(model);
+    // Said while SIGXFSZ is still ignored: under a file-size limit standard error may be a
+    // file that cannot grow either, and the run must end with its status, not that signal.
+    if (status < 128 && run_host.output_error() != 0) {
+        say_output_failed(run_host.output_error());
+        status = failure_status;
+    }
     restore_signal_dispositions();
+    // A signal that came while the run was finishing ends it all the same.
     if (status < 128) {
-        if (const int error_number = run_host.output_error()) {
-            say_output_failed(error_number);
-            status = failure_status;
-        }
-        // A signal that came while the run was finishing ends it all the same.
         if (const int signal_number = pending_termination()) status = 128 + signal_number;
     }
     services = nullptr;

@@ -2,12 +2,12 @@
 
 #include "console/system/signals.h"
 #include "console/terminal/emergency_restore.h"
+#include "console/terminal/terminal_size.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace console {
@@ -99,6 +99,14 @@ void TerminalSession::enter(std::string_view on, std::string_view off) {
 
 void TerminalSession::undo_all() {
     disarm_emergency_restore();
+    if (cut_short_ && output_is_terminal_) {
+        cut_short_ = false;
+        // The terminal stopped reading in the middle of something, a picture's string perhaps:
+        // what it has not read yet is dropped so that the undo finds room, and is not taken
+        // into what was cut off.
+        tcflush(out_fd_, TCOFLUSH);
+        write_all(cut_output_end);
+    }
     for (auto it = changes_.rbegin(); it != changes_.rend(); ++it)
         undo(*it);
 }
@@ -156,11 +164,8 @@ void TerminalSession::discard_input() {
 }
 
 std::pair<int, int> TerminalSession::size() const {
-    winsize size{};
-    if (ioctl(out_fd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-        return {size.ws_row, size.ws_col};
-    }
-    return {25, 80};
+    const TerminalSize size = terminal_size(out_fd_);
+    return {size.rows, size.columns};
 }
 
 void TerminalSession::write_all(std::string_view bytes) {
@@ -203,7 +208,10 @@ void TerminalSession::write_briefly(std::string_view bytes) {
         } else if (written < 0 && errno == EAGAIN) {
             pollfd ready{out_fd_, POLLOUT, 0};
             const int wait = milliseconds_until(give_up_at_);
-            if (wait == 0 || ::poll(&ready, 1, wait) == 0) break;
+            if (wait == 0 || ::poll(&ready, 1, wait) == 0) {
+                cut_short_ = true;
+                break;
+            }
         } else {
             write_error_ = errno;
             gone_ = true;

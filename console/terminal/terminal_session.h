@@ -54,7 +54,8 @@ class TerminalSession {
     // Input still arriving (a long paste) is read and dropped until it pauses.
     void discard_input();
 
-    // Rows and columns of the output terminal; 25 x 80 when it cannot tell.
+    // Rows and columns of the output terminal, checked as `terminal_size` checks them; 25 x 80
+    // when it cannot tell.
     std::pair<int, int> size() const;
 
     // Writes all of `bytes`, across partial writes and interrupted calls. Once the terminal is
@@ -91,6 +92,7 @@ class TerminalSession {
     bool gone_ = false;
     int write_error_ = 0;
     bool releasing_ = false; // a termination came: output is released and written briefly
+    bool cut_short_ = false; // output was left unwritten, perhaps in the middle of a string
     std::chrono::steady_clock::time_point give_up_at_{};
     std::vector<Change> changes_;
 };

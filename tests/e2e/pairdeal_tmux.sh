@@ -1,8 +1,9 @@
 #!/bin/sh
 # pairDeal as a user runs it: in a real terminal (tmux) the screen must end on the board that
 # the layout file's deal describes, with the terminal's modes as they were and status 0; in a
-# smaller terminal the part that fits; without UTF-8 the blocks as coloured blanks; with output
-# to a file the board as plain text. A read-only layout file gives the report, a key ends it, status 1.
+# terminal too small for it the board as lines and a notice; without UTF-8 the blocks as
+# coloured blanks; with output to a file the board as plain text. A read-only layout file
+# gives the report, a key ends it, status 1.
 # Usage: pairdeal_tmux.sh PATH_TO_PAIRDEAL. Exit 77 (skipped) without tmux.
 set -u
 pairdeal=${1:?usage: pairdeal_tmux.sh PATH_TO_PAIRDEAL}
@@ -92,7 +93,49 @@ SCRIPT
 
 run full 25 80 C.UTF-8 "$(printf '\342\226\210')"
 run larger 30 100 C.UTF-8 "$(printf '\342\226\210')"
-run smaller 10 40 C.UTF-8 "$(printf '\342\226\210')"
+# Smaller, but the whole board still shows.
+run small_enough 22 64 C.UTF-8 "$(printf '\342\226\210')"
+
+# In a terminal too small for the board: the deal and its file all the same, the board as
+# lines (wrapped where the terminal is narrower still, the left margin left out) and a notice.
+too_small() {
+    name=$1
+    dir="$work/$name"
+    mkdir -p "$dir"
+    cat >"$dir/run.sh" <<SCRIPT
+cd "$dir"
+stty -g >before
+LANG=C.UTF-8 "$pairdeal"
+echo \$? >status
+stty -g >after
+exec sleep 600
+SCRIPT
+    tmux -L "$socket" -f /dev/null new-session -d -s "$name" -x "$3" -y "$2" "sh $dir/run.sh"
+    if ! ended "$dir/after" 100; then
+        fail "$name" "pairDeal did not end"
+        return
+    fi
+    [ "$(cat "$dir/status")" = 0 ] || fail "$name" "exit status $(cat "$dir/status"), not 0"
+    cmp -s "$dir/before" "$dir/after" || fail "$name" "terminal modes not restored"
+    [ "$(wc -c <"$dir/pairDeal.dat")" -eq 231 ] || fail "$name" "layout file not 231 bytes"
+    tmux -L "$socket" capture-pane -p -t "$name" | grep -q 'Terminal too small for 80 x 25' ||
+        fail "$name" "no word that the board did not fit"
+    # The lines, wrapped lines joined, as they end the terminal's history.
+    board "$dir/pairDeal.dat" 25 80 "$(printf '\342\226\210')" | sed '/./,$!d; s/^    //' \
+        >"$dir/expected"
+    echo 'Terminal too small for 80 x 25: shown above as lines.' >>"$dir/expected"
+    tmux -L "$socket" capture-pane -p -J -S - -t "$name" | sed 's/ *$//' |
+        awk '{ line[NR] = $0; if ($0 != "") last = NR } END { for (r = 1; r <= last; r++) print line[r] }' |
+        tail -n "$(wc -l <"$dir/expected")" >"$dir/screen"
+    if ! cmp -s "$dir/expected" "$dir/screen"; then
+        fail "$name" "the lines are not the dealt board"
+        diff "$dir/expected" "$dir/screen"
+    fi
+    tmux -L "$socket" kill-session -t "$name" >/dev/null 2>&1
+}
+too_small smaller 20 60
+too_small narrow 10 40
+too_small no_room_for_the_prompt 21 80
 # Without the full block the C locale shows each block as a blank on the block's colour:
 # the text is the board with the blocks blank, and bright yellow backgrounds stand for them.
 run ascii 25 80 C ' '
@@ -145,4 +188,4 @@ if [ $failures -ne 0 ]; then
     echo "$failures check(s) failed"
     exit 1
 fi
-echo "pairDeal in tmux: the dealt board in full, larger, smaller and ASCII terminals, as text, and the report"
+echo "pairDeal in tmux: the dealt board in full, larger, smaller, too small and ASCII terminals, as text, and the report"

@@ -60,7 +60,12 @@ XSCREENSAVER_WINDOW=$area "$zarnline" -window </dev/null >/dev/null 2>&1 &
 pid=$!
 started $pid
 wait_for 50 window_of $pid >/dev/null || fail "-window" "no window of its own"
+own=$(window_of $pid)
 kill $pid
+wait $pid
+# The server takes the window away once it has seen the program's connection close.
+gone() { ! xwininfo -id "$own" >/dev/null 2>&1; }
+wait_for 50 gone || fail "-window" "its window stayed after it ended"
 
 # With a display there, --version still opens nothing.
 before=$(children)

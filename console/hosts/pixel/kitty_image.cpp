@@ -123,6 +123,9 @@ void append_edits(std::string& out, const GraphicsScreen& previous, const Graphi
 } // namespace
 
 Box kitty_cells(int columns, int rows, int cell_width, int cell_height) {
+    // Sizes are checked where they come in; a cell of no pixels is still no divisor.
+    cell_width = std::max(cell_width, 1);
+    cell_height = std::max(cell_height, 1);
     const Box pixels = fit_centred(columns * cell_width, rows * cell_height, 4, 3);
     const int width = std::max(1, (pixels.width + cell_width / 2) / cell_width);
     const int height = std::max(1, (pixels.height + cell_height / 2) / cell_height);

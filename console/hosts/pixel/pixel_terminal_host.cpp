@@ -5,12 +5,12 @@
 #include "console/model/vga_palette.h"
 #include "console/system/signals.h"
 #include "console/terminal/ask_terminal.h"
+#include "console/terminal/terminal_size.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <poll.h>
-#include <tuple>
 #include <unistd.h>
 
 namespace console {
@@ -48,7 +48,8 @@ bool keep_to(const CellGrid& shown, CellGrid& next, int most) {
     return cut;
 }
 
-// The cell's shape where the window's pixels are not known: twice as tall as wide.
+// The cell's shape where the window's pixels are not known: twice as tall as wide. A known
+// size has been checked to give at least a pixel a cell.
 Box kitty_area(int columns, int rows, int pixel_width, int pixel_height) {
     if (pixel_width <= 0 || pixel_height <= 0) return kitty_cells(columns, rows, 1, 2);
     return kitty_cells(columns, rows, pixel_width / columns, pixel_height / rows);
@@ -104,12 +105,12 @@ void PixelTerminalHost::ask_terminal_once() {
 }
 
 void PixelTerminalHost::read_size() {
-    std::tie(rows_, columns_) = session_.size();
-    std::tie(pixel_width_, pixel_height_) = window_pixels(out_fd_);
-    if (pixel_width_ <= 0 || pixel_height_ <= 0) {
-        pixel_width_ = answers_.pixel_width;
-        pixel_height_ = answers_.pixel_height;
-    }
+    // Checked here, where it comes in: what follows may divide by it and allocate by it.
+    const TerminalSize size = terminal_size(out_fd_, answers_.pixel_width, answers_.pixel_height);
+    rows_ = size.rows;
+    columns_ = size.columns;
+    pixel_width_ = size.pixel_width;
+    pixel_height_ = size.pixel_height;
 }
 
 void PixelTerminalHost::write(std::string_view bytes) {

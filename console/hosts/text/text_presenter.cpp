@@ -71,6 +71,80 @@ std::string render_text(const TextScreen& screen, ShownText& shown, int rows, in
     return out;
 }
 
+namespace {
+
+// Nothing to see in the cell: a blank on the screen's ground.
+bool empty(const TextCell& cell, std::uint8_t ground) {
+    return cell.code == ' ' && cell.background == ground;
+}
+
+// The last column of `row` that holds something, 0 when none does.
+int last_used_column(const TextScreen& screen, int row, std::uint8_t ground) {
+    int last = text_columns;
+    while (last > 0 && empty(screen.at(row, last), ground))
+        --last;
+    return last;
+}
+
+// The first column of `row` that holds something, past the end when none does.
+int first_used_column(const TextScreen& screen, int row, std::uint8_t ground) {
+    int first = 1;
+    while (first <= text_columns && empty(screen.at(row, first), ground))
+        ++first;
+    return first;
+}
+
+// Columns [first, last] of row `row` (from 0) of `cells`, written where the cursor stands.
+void append_line(std::string& out, const CellGrid& cells, int row, int first, int last,
+                 const TerminalCharacters& characters, bool no_colour) {
+    CellGrid line(last - first + 1, 1);
+    for (int column = first; column <= last; ++column)
+        line.at(column - first, 0) = cells.at(column, row);
+    // The cursor is where the line begins, and the terminal is never too narrow for it to
+    // move on: no move is written, and a wrap is the terminal's.
+    Pen pen;
+    pen.cursor = {1, 1};
+    encode_cells(out, nullptr, line, pen, characters, line.columns + 1);
+    // Without colour, no colour code at all: only reverse video is undone.
+    if (no_colour) {
+        if (pen.reverse) out += "\x1b[27m";
+    } else if (pen.colours != Colours{} || pen.reverse) {
+        out += reset_colours;
+    }
+}
+
+} // namespace
+
+bool shows_all(const TextScreen& screen, int rows, int columns) {
+    const std::uint8_t ground = ground_of(screen);
+    for (int row = 1; row <= text_rows; ++row) {
+        const int last = last_used_column(screen, row, ground);
+        if (last > 0 && (row > rows || last > columns)) return false;
+    }
+    return true;
+}
+
+std::string text_lines(const TextScreen& screen, const TerminalCharacters& characters,
+                       bool no_colour) {
+    const std::uint8_t ground = ground_of(screen);
+    int first_row = text_rows + 1, last_row = 0, margin = text_columns;
+    for (int row = 1; row <= text_rows; ++row) {
+        if (last_used_column(screen, row, ground) == 0) continue;
+        first_row = std::min(first_row, row);
+        last_row = row;
+        margin = std::min(margin, first_used_column(screen, row, ground) - 1);
+    }
+    const CellGrid cells = text_cells(screen, text_rows, text_columns, characters, no_colour);
+    std::string out;
+    for (int row = first_row; row <= last_row; ++row) {
+        const int last = last_used_column(screen, row, ground);
+        if (last > margin)
+            append_line(out, cells, row - 1, margin, last - 1, characters, no_colour);
+        out += "\r\n";
+    }
+    return out;
+}
+
 std::string plain_text(const TextScreen& screen) {
     std::string out;
     std::size_t kept = 0; // length of `out` up to the last row that holds any character

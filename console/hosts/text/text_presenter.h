@@ -31,6 +31,17 @@ CellGrid text_cells(const TextScreen& screen, int rows, int columns,
 std::string render_text(const TextScreen& screen, ShownText& shown, int rows, int columns,
                         const TerminalCharacters& characters, bool no_colour = false);
 
+// Whether a terminal of `rows` x `columns` shows everything on the screen: nothing but blanks
+// on the screen's ground lies outside it.
+bool shows_all(const TextScreen& screen, int rows, int columns);
+
+// What the screen holds as lines of text for a terminal too small to show it in place, in
+// its colours (or standing out as `render_text` has it without): the rows from the first to
+// the last that hold anything, less the blank columns all of them begin with, each line cut
+// after its last used cell, colours reset and CR LF at its end.
+std::string text_lines(const TextScreen& screen, const TerminalCharacters& characters,
+                       bool no_colour);
+
 // The screen as plain UTF-8 text: trailing blanks trimmed on every row, trailing empty rows
 // dropped, each row ending in a line feed.
 std::string plain_text(const TextScreen& screen);

@@ -152,8 +152,13 @@ void TextTerminalHost::finish(const ScreenModel& screen) {
     finished_ = true;
     if (drawing_) {
         draw(screen);
-        std::string out;
         const auto [rows, columns] = session_.size();
+        // The prompt must come back below the screen, not on its last row.
+        if (!shows_all(screen.text, rows, columns) || screen.row > rows) {
+            show_as_lines(screen);
+            return;
+        }
+        std::string out;
         append_cursor_position(out, std::min(screen.row, rows),
                                std::min({screen.column, text_columns, columns}));
         // The shell's prompt comes back on a line of its own.
@@ -165,6 +170,19 @@ void TextTerminalHost::finish(const ScreenModel& screen) {
     }
     session_.restore();
     session_.write_all(plain_text(screen.text));
+}
+
+void TextTerminalHost::show_as_lines(const ScreenModel& screen) {
+    // A terminal too small for the screen would show it cut without a word: it gets the
+    // screen as lines, which it wraps and scrolls as it must, and a word on why.
+    std::string out(reset_colours);
+    out += "\x1b[H\x1b[2J";
+    session_.write_all(out);
+    session_.restore();
+    out = text_lines(screen.text, characters_, no_colour_);
+    out += "Terminal too small for " + std::to_string(text_columns) + " x " +
+           std::to_string(text_rows) + ": shown above as lines.\r\n";
+    session_.write_all(out);
 }
 
 } // namespace console

@@ -38,6 +38,8 @@ class TextTerminalHost : public Host {
     // Reads what was typed; whether the last key was the pause key.
     bool pause_key_typed();
     void wait_for_any_key(const ScreenModel& screen, bool typed_counts);
+    // The end on a terminal smaller than the screen's content.
+    void show_as_lines(const ScreenModel& screen);
 
     TerminalSession session_;
     bool drawing_; // output is a terminal

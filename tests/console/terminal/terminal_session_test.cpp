@@ -1,4 +1,5 @@
 #include "console/system/signals.h"
+#include "console/terminal/emergency_restore.h"
 #include "console/terminal/terminal_session.h"
 #include "tests/support/repeated_signal.h"
 
@@ -86,6 +87,11 @@ TEST(TerminalSession, BlockedOutputGivesWayToATermination) {
         EXPECT_TRUE(pty.modes_restored());
         if (c.held) {
             EXPECT_EQ(received, "<on>xxxxxyyyyy<off>");
+        } else {
+            // What the terminal had not read was dropped for the undo, and what was cut off is
+            // ended before it.
+            EXPECT_TRUE(received.ends_with(std::string(console::cut_output_end) + "<off>"));
+            EXPECT_LT(received.size(), std::size_t{1} << 20);
         }
     }
 }
@@ -114,7 +120,14 @@ TEST(TerminalSession, ACrashRestoresTheTerminalAndDiesOfTheSignal) {
         ASSERT_EQ(waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
         EXPECT_TRUE(pty.modes_restored());
-        EXPECT_EQ(pty.drain(), "<hide><alternate><main><show>");
+        // What the terminal had not read yet may be dropped; any string is closed, then the
+        // reset.
+        const std::string out = pty.drain();
+        const std::string end = std::string(console::cut_output_end) + "<main><show>";
+        ASSERT_TRUE(out.ends_with(end)) << out;
+        EXPECT_TRUE(std::string_view("<hide><alternate>")
+                        .starts_with(out.substr(0, out.size() - end.size())))
+            << out;
     }
 }
 

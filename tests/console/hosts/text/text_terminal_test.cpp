@@ -192,6 +192,45 @@ TEST(PlainText, TrimsTrailingBlanksAndEmptyRows) {
     EXPECT_EQ(console::plain_text(screen), "\n  \xE2\x96\x88\n\n" + std::string(79, ' ') + "x\n");
 }
 
+// A screen on the blue ground with a yellow card (a block and a blank) at row 3, columns 5
+// and 6, and its number below it.
+TextScreen card_screen() {
+    TextScreen screen;
+    for (TextCell& cell : screen.cells)
+        cell = {' ', 7, 1};
+    screen.at(3, 5) = {0xDB, 14, 2};
+    screen.at(3, 6) = {' ', 14, 2};
+    screen.at(4, 6) = {'1', 7, 1};
+    return screen;
+}
+
+TEST(ShowsAll, NothingButTheGroundMayLieOutsideTheTerminal) {
+    const TextScreen screen = card_screen();
+    struct {
+        int rows, columns;
+        bool all;
+    } const cases[] = {{25, 80, true}, {4, 6, true},  {3, 80, false},
+                       {25, 5, false}, {1, 1, false}, {4, 7, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(console::shows_all(screen, c.rows, c.columns), c.all)
+            << c.rows << " x " << c.columns;
+    EXPECT_TRUE(console::shows_all(TextScreen{}, 1, 1)) << "an empty screen fits anywhere";
+}
+
+TEST(TextLines, TheUsedRowsLessTheCommonMarginInTheirColours) {
+    const TextScreen screen = card_screen();
+    // Rows 3 and 4, four columns of ground left out; the card's blank is kept, the ground
+    // after the last character is not.
+    EXPECT_EQ(console::text_lines(screen, utf8(), false), "\x1b[93;42m\xE2\x96\x88 \x1b[0m\r\n"
+                                                          "\x1b[37;44m 1\x1b[0m\r\n");
+    EXPECT_EQ(console::text_lines(screen, TerminalCharacters("ANSI_X3.4-1968"), false),
+              "\x1b[103m \x1b[93;42m \x1b[0m\r\n\x1b[37;44m 1\x1b[0m\r\n")
+        << "a block the set lacks is a blank on its colour";
+    EXPECT_EQ(console::text_lines(screen, utf8(), true), "\x1b[7m \x1b[27m\xE2\x96\x91\r\n 1\r\n")
+        << "without colour the card stands out as render_text has it";
+    EXPECT_EQ(console::text_lines(TextScreen{}, utf8(), false), "");
+}
+
 // A file to stand for standard output, and /dev/null for input.
 struct PlainFiles {
     char name[32] = "/tmp/text-host-XXXXXX";

@@ -1,0 +1,163 @@
+// zarnline on terminals that tell odd sizes, or stop reading when it crashes: a size is outside
+// input and never ends the run, a key and a terminating signal end it at once whatever the
+// size, and a crash in the middle of a picture still gives the terminal back.
+#include "tests/support/program_on_pty.h"
+
+#include <chrono>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <sys/wait.h>
+#include <termios.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using test_support::ProgramOnPty;
+
+#ifdef ZARN_SANITIZED
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+// The sanitizers' own cost is not the program's.
+constexpr auto at_once = sanitized ? 1500ms : 300ms;
+
+// Terminals that answer the questions as kitty, a VT340 and tmux would.
+const std::string kitty = "\x1b_Gi=31;OK\x1b\\\x1b[?62c";
+const std::string kitty_of_10_pixels = "\x1b_Gi=31;OK\x1b\\\x1b[4;10;10t\x1b[?62c";
+const std::string vt340 = "\x1b[4;325;800t\x1b[?63;1;2;4;6c";
+const std::string tmux = "\x1b[?1;2c";
+constexpr std::string_view status_request = "\x1b[5n";
+constexpr const char* kitty_picture = "\x1b_Ga=T,";
+constexpr const char* cell_below_row_99 = "\x1b\\[[1-9][0-9][0-9];[0-9]+H";
+
+int count(ProgramOnPty& terminal, const char* pattern) {
+    const std::string out = terminal.output();
+    const std::regex expression(pattern);
+    return static_cast<int>(
+        std::distance(std::sregex_iterator(out.begin(), out.end(), expression), {}));
+}
+
+struct Size {
+    int rows, columns, pixel_width, pixel_height;
+};
+
+struct SizeCase {
+    const char* name;
+    std::string answers;
+    Size start;
+    Size resized;
+    const char* drawn; // a pattern every drawing at the new size holds
+};
+
+const SizeCase size_cases[] = {
+    {"less than a pixel a cell, answered",
+     kitty_of_10_pixels,
+     {25, 80, 0, 0},
+     {25, 80, 0, 0},
+     kitty_picture},
+    {"3 x 3 cells of 1 x 1 pixels", kitty, {25, 80, 800, 400}, {3, 3, 1, 1}, kitty_picture},
+    {"65535 x 65535 cells", tmux, {25, 80, 0, 0}, {65535, 65535, 0, 0}, cell_below_row_99},
+    {"kitty in 65535 x 65535 pixels", kitty, {25, 80, 0, 0}, {25, 80, 65535, 65535}, kitty_picture},
+    {"kitty in 65535 x 65535 cells of a pixel",
+     kitty,
+     {25, 80, 0, 0},
+     {65535, 65535, 65535, 65535},
+     kitty_picture},
+};
+
+// zarnline started at the case's size, resized, and drawing at the new size: a drawing of the
+// expected kind after the resize, and one more after it.
+void run_to_resized(ProgramOnPty& terminal, const SizeCase& c) {
+    ASSERT_TRUE(test_support::eventually([&] { return terminal.count(status_request) >= 1; }))
+        << c.name << ": no drawing";
+    const int drawn = count(terminal, c.drawn);
+    terminal.resize(c.resized.rows, c.resized.columns, c.resized.pixel_width,
+                    c.resized.pixel_height);
+    const bool same = c.resized.rows == c.start.rows && c.resized.columns == c.start.columns &&
+                      c.resized.pixel_width == c.start.pixel_width &&
+                      c.resized.pixel_height == c.start.pixel_height;
+    ASSERT_TRUE(test_support::eventually(
+        [&] { return count(terminal, c.drawn) > (same ? 0 : drawn); }, 10s))
+        << c.name << ": not drawn at the new size as expected";
+    const int requests = terminal.count(status_request);
+    ASSERT_TRUE(
+        test_support::eventually([&] { return terminal.count(status_request) > requests; }, 10s))
+        << c.name << ": no drawing after it";
+}
+
+TEST(OddSizes, AKeyEndsTheRunAtOnceWhateverTheSize) {
+    for (const SizeCase& c : size_cases) {
+        ProgramOnPty terminal(ZARNLINE_PATH, c.start.rows, c.start.columns, c.answers,
+                              c.start.pixel_width, c.start.pixel_height);
+        run_to_resized(terminal, c);
+        terminal.type("q");
+        const auto typed = std::chrono::steady_clock::now();
+        int status = -1;
+        ASSERT_TRUE(terminal.ended(status, 5s)) << c.name << ": a key did not end it";
+        const auto took = std::chrono::steady_clock::now() - typed;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << c.name << ": status " << status;
+        EXPECT_LT(took, at_once)
+            << c.name << ": " << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
+            << " ms from the key to the end";
+        EXPECT_NE(terminal.all_output().find("\x1b[?1049l"), std::string::npos)
+            << c.name << ": the main screen did not come back";
+    }
+}
+
+TEST(OddSizes, ATerminatingSignalEndsTheRunAtOnceWhateverTheSize) {
+    for (const SizeCase& c : size_cases) {
+        ProgramOnPty terminal(ZARNLINE_PATH, c.start.rows, c.start.columns, c.answers,
+                              c.start.pixel_width, c.start.pixel_height);
+        run_to_resized(terminal, c);
+        kill(terminal.pid(), SIGTERM);
+        const auto sent = std::chrono::steady_clock::now();
+        int status = -1;
+        ASSERT_TRUE(terminal.ended(status, 5s)) << c.name << ": SIGTERM did not end it";
+        const auto took = std::chrono::steady_clock::now() - sent;
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
+            << c.name << ": status " << status;
+        EXPECT_LT(took, at_once) << c.name;
+    }
+}
+
+// A terminal stopped while a sixel is on its way (xterm stopped with SIGSTOP, a stalled
+// link), and the program crashes or is ended: once the terminal reads again, the picture's
+// string is closed and the reset follows it, however long the terminal was away.
+TEST(Crash, InAPictureToATerminalThatStoppedReadingStillGivesTheTerminalBack) {
+    for (const int crash : {SIGSEGV, SIGABRT, SIGBUS, SIGTERM}) {
+        ProgramOnPty terminal(ZARNLINE_PATH, 25, 80, vt340);
+        termios before{};
+        tcgetattr(terminal.slave(), &before);
+        ASSERT_TRUE(test_support::eventually([&] { return terminal.count("\x1bP") >= 1; }))
+            << "no sixel";
+        terminal.stop_reading();
+        ASSERT_TRUE(test_support::eventually([&] { return terminal.full(); }))
+            << "the terminal's buffer never filled";
+        kill(terminal.pid(), crash);
+        int status = -1;
+        ASSERT_TRUE(terminal.ended(status, 5s)) << strsignal(crash) << " did not end it";
+        // A sanitizer reports SIGSEGV and SIGBUS itself, and exits.
+        if (!sanitized || crash == SIGABRT || crash == SIGTERM) {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == crash)
+                << strsignal(crash) << ": status " << status;
+        }
+        const std::string out = terminal.all_output();
+        const auto sixel = out.rfind("\x1bP");
+        ASSERT_NE(sixel, std::string::npos);
+        const auto closed = out.find_first_of("\x18\x1b", sixel + 2);
+        const auto reset = out.find("\x1b[?1049l", sixel);
+        EXPECT_NE(reset, std::string::npos) << strsignal(crash) << ": no reset";
+        EXPECT_LT(closed, reset) << strsignal(crash) << ": the sixel was not closed before it";
+        termios after{};
+        tcgetattr(terminal.slave(), &after);
+        EXPECT_EQ(after.c_lflag, before.c_lflag) << strsignal(crash);
+        EXPECT_EQ(after.c_iflag, before.c_iflag) << strsignal(crash);
+    }
+}
+
+} // namespace
