@@ -224,18 +224,19 @@ board_still() {
 wait_for 50 board_still
 
 # pairDeal: its file, and whether the terminal had room for the whole board (its cards take
-# columns 5 to 63 and rows 2 to 21 of the 80 x 25 text screen) or the user was told that it did
-# not fit. Told here, not failed: a terminal's default size is its own.
+# columns 5 to 63 and rows 2 to 21 of the 80 x 25 text screen, with the prompt on row 22) or the
+# user was told that it did not fit: a cut board without a word fails.
 set -- $(cat "$work/size")
 board="$(cat "$work/pairdeal.status" 2>/dev/null)"
 if [ "$board" != 0 ] || [ "$(wc -l <"$work/pairDeal.dat" 2>/dev/null)" != 40 ]; then
     fail pairdeal "pairDeal ended with '$board'"
     board="failed"
-elif [ "$1" -ge 21 ] && [ "$2" -ge 63 ]; then
+elif [ "$1" -ge 22 ] && [ "$2" -ge 64 ]; then
     board="board whole"
-elif grep -qi 'fit\|small' "$work/pairdeal.typescript"; then
+elif grep -q 'Terminal too small' "$work/pairdeal.typescript"; then
     board="told the board did not fit"
 else
+    fail pairdeal "pairDeal's board was cut at $2 x $1 without a word"
     board="board cut, not told"
 fi
 row "$@"
