@@ -11,7 +11,7 @@ packages=(
     cmake g++ make pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     libsdl2-dev zlib1g-dev libncurses-dev console-setup-linux
-    tmux clang-14 libclang-rt-14-dev
+    tmux screen clang-14 libclang-rt-14-dev
     libx11-dev libxext-dev xvfb x11-utils x11-apps xdotool python3 xscreensaver dbus openbox
     dpkg-dev file lintian desktop-file-utils appstream libxml2-utils mandoc
     xterm mlterm kitty imagemagick locales

@@ -6,34 +6,60 @@
 #include <unistd.h>
 
 namespace console {
+namespace {
 
-bool read_input(int fd, KeyDecoder& decoder, std::chrono::milliseconds wait) {
-    pollfd ready{fd, POLLIN, 0};
-    if (::poll(&ready, 1, static_cast<int>(wait.count())) != 1) return true;
-    if (!(ready.revents & POLLIN)) return !(ready.revents & (POLLHUP | POLLERR | POLLNVAL));
-    char bytes[256];
-    const ssize_t count = ::read(fd, bytes, sizeof bytes);
-    if (count > 0) {
+// What one call reads at most: a terminal flooding answers must not keep it from returning.
+constexpr std::size_t most_per_call = 1 << 20;
+
+} // namespace
+
+Input read_input(int fd, KeyDecoder& decoder, std::chrono::milliseconds wait) {
+    Input input;
+    int timeout = static_cast<int>(wait.count());
+    char bytes[65536];
+    while (input.bytes < most_per_call) {
+        pollfd ready{fd, POLLIN, 0};
+        if (::poll(&ready, 1, timeout) != 1) break;
+        timeout = 0; // the rest is only what is there already
+        if (!(ready.revents & POLLIN)) {
+            input.open = !(ready.revents & (POLLHUP | POLLERR | POLLNVAL));
+            break;
+        }
+        const ssize_t count = ::read(fd, bytes, sizeof bytes);
+        if (count <= 0) {
+            // End of input on a terminal, or EIO: it has hung up.
+            input.open = count < 0 && (errno == EINTR || errno == EAGAIN);
+            break;
+        }
         decoder.feed(std::string_view(bytes, static_cast<std::size_t>(count)));
-        return true;
+        input.bytes += static_cast<std::size_t>(count);
     }
-    // End of input on a terminal, or EIO: it has hung up.
-    return count < 0 && (errno == EINTR || errno == EAGAIN);
+    return input;
 }
 
 TerminalAnswers ask_terminal(TerminalSession& session, KeyDecoder& decoder, std::string_view query,
-                             std::chrono::milliseconds timeout) {
+                             std::chrono::milliseconds limit) {
     TerminalAnswers answers;
     if (!session.input_is_terminal() || !session.output_is_terminal()) return answers;
     session.write_all(query);
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!answers.complete) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0 || !read_input(session.input_fd(), decoder, left)) break;
+    auto last = AnswerWait::Clock::now();
+    const AnswerWait wait(last, limit, KeyDecoder::answer_timeout);
+    decoder.await_answers(true);
+    for (;;) {
+        const auto now = AnswerWait::Clock::now();
+        const auto left = wait.next_wait(now, answers.complete, decoder.holding_answer());
+        if (left.count() <= 0) break;
+        const Input input = read_input(session.input_fd(), decoder, left);
+        // Time counts for a half-read sequence only while nothing more came.
+        const auto after = AnswerWait::Clock::now();
+        if (input.bytes == 0)
+            decoder.elapse(std::chrono::duration_cast<std::chrono::microseconds>(after - last));
+        last = after;
         while (decoder.has_reply())
             take_reply(answers, decoder.take_reply());
+        if (!input.open) break;
     }
+    decoder.await_answers(false);
     return answers;
 }
 

@@ -36,6 +36,10 @@ bool is(const char* value, std::string_view name) {
     return value != nullptr && std::string_view(value) == name;
 }
 
+bool starts(const char* value, std::string_view prefix) {
+    return value != nullptr && std::string_view(value).starts_with(prefix);
+}
+
 } // namespace
 
 TerminalCapabilities capabilities_of(const TerminalEnvironment& environment) {
@@ -51,8 +55,27 @@ TerminalCapabilities capabilities_of(const TerminalEnvironment& environment) {
     } else if (is(environment.colorterm, "truecolor") || is(environment.colorterm, "24bit")) {
         terminal.colours = ColourDepth::truecolor;
     }
+    terminal.colours_in_doubt = terminal.colours == ColourDepth::basic16 && !terminal.linux_console;
     terminal.dumb = is(environment.term, "dumb");
     terminal.no_colour = set(environment.no_color);
+    // TERM says so also over ssh from inside one, where TMUX and STY are not passed on.
+    terminal.multiplexer = starts(environment.term, "screen") || starts(environment.term, "tmux") ||
+                           set(environment.tmux) || set(environment.sty);
+    return terminal;
+}
+
+Asking asking_for(const TerminalCapabilities& terminal) {
+    return {terminal.linux_console, terminal.multiplexer, terminal.colours_in_doubt};
+}
+
+TerminalCapabilities with_answers(TerminalCapabilities terminal, const TerminalAnswers& answers) {
+    terminal.pixels = pixel_protocol_of(answers, terminal.no_colour);
+    if (!terminal.colours_in_doubt) return terminal;
+    if (answers.direct_colour || answers.colours >= (1 << 24)) {
+        terminal.colours = ColourDepth::truecolor;
+    } else if (answers.colours >= 256) {
+        terminal.colours = ColourDepth::xterm256;
+    }
     return terminal;
 }
 
@@ -67,7 +90,8 @@ TerminalCapabilities terminal_capabilities() {
     const char* codeset = nl_langinfo(CODESET);
     const char* term = std::getenv("TERM");
     return capabilities_of({codeset ? codeset : "", term, std::getenv("COLORTERM"),
-                            std::getenv("NO_COLOR"), terminfo_colours(term)});
+                            std::getenv("NO_COLOR"), terminfo_colours(term), std::getenv("TMUX"),
+                            std::getenv("STY")});
 }
 
 } // namespace console

@@ -26,6 +26,10 @@ struct TerminalCapabilities {
     bool linux_console = false; // TERM=linux: its fonts have no braille
     bool dumb = false;          // TERM=dumb: no cursor or colour sequences at all
     bool no_colour = false;     // NO_COLOR set and not empty
+    bool multiplexer = false;   // inside tmux or GNU screen
+    // The environment says 8 or 16 colours and nothing besides, but the terminal may have
+    // more: it is asked, and its answers decide (see `with_answers`).
+    bool colours_in_doubt = false;
 };
 
 // The inputs, as the environment and the locale give them (null: not set).
@@ -34,12 +38,21 @@ struct TerminalEnvironment {
     const char* term = nullptr;
     const char* colorterm = nullptr;
     const char* no_color = nullptr;
-    int reported_colours = 0; // what the terminal's terminfo entry says it has; 0: no entry
+    int reported_colours = 0;   // what the terminal's terminfo entry says it has; 0: no entry
+    const char* tmux = nullptr; // TMUX, set inside tmux
+    const char* sty = nullptr;  // STY, set inside GNU screen
 };
 
 TerminalCapabilities capabilities_of(const TerminalEnvironment& environment);
 
 struct TerminalAnswers;
+struct Asking;
+// Which questions the terminal may be asked without showing any of them.
+Asking asking_for(const TerminalCapabilities& terminal);
+// What the terminal can do once it has answered: its pixels, and its colours where the
+// environment left them in doubt (a palette of 256 entries, XTGETTCAP's Co or RGB); where it
+// does not answer, the environment's count stands.
+TerminalCapabilities with_answers(TerminalCapabilities terminal, const TerminalAnswers& answers);
 // The pixel protocol the terminal's answers offer: kitty images first, then sixels; none under
 // NO_COLOR, since a picture has no "no colour" and cells do.
 PixelProtocol pixel_protocol_of(const TerminalAnswers& answers, bool no_colour = false);

@@ -8,12 +8,20 @@ bool in(std::uint8_t byte, int low, int high) {
 }
 
 constexpr std::uint8_t escape = 0x1B;
+constexpr std::uint8_t bell = 0x07;
 
-// Device attributes (ESC [ ? ... c) and window reports (ESC [ ... t): no key ends so.
-bool is_csi_reply(const std::string& sequence) {
-    if (sequence.size() < 3 || sequence[1] != '[') return false;
-    return sequence.back() == 't' || sequence.back() == 'n' ||
-           (sequence.back() == 'c' && sequence[2] == '?');
+// Whether the byte after ESC _, ESC P or ESC ] begins one of the answers terminals send: the
+// kitty graphics answer (ESC _ G), XTGETTCAP, XTVERSION and DECRQSS answers (ESC P 1 + r,
+// ESC P > |, ESC P ! |), palette and other OSC answers (ESC ] 4 ;).
+bool begins_string(char intro, std::uint8_t byte) {
+    switch (intro) {
+    case '_':
+        return byte == 'G';
+    case 'P':
+        return in(byte, 0x30, 0x3F) || byte == '!';
+    default:
+        return in(byte, '0', '9');
+    }
 }
 
 } // namespace
@@ -26,85 +34,43 @@ KeyDecoder::Status KeyDecoder::feed(std::string_view bytes) {
 
 KeyDecoder::Status KeyDecoder::feed(std::uint8_t byte) {
     waited_ = std::chrono::microseconds{0};
-    if (state_ == State::apc || state_ == State::apc_escape) {
-        apc_byte(byte);
-        return status();
-    }
-    if (state_ != State::ground && pending_.size() >= longest_sequence) {
-        give_up_and_refeed(byte);
-        return status();
-    }
     switch (state_) {
     case State::ground:
         ground_byte(byte);
         break;
     case State::escape:
-        if (byte == '[') {
-            pending_ += static_cast<char>(byte);
-            state_ = State::csi;
-        } else if (byte == 'O') {
-            pending_ += static_cast<char>(byte);
-            state_ = State::ss3;
-        } else if (byte == '_') {
-            pending_ += static_cast<char>(byte);
-            state_ = State::apc_intro;
-        } else if (byte == escape) {
-            // ESC ESC: the first was the Escape key itself.
-            give_up_and_refeed(byte);
-        } else if (in(byte, 0xC2, 0xF4)) {
-            alt_ = true;
-            ground_byte(byte); // reads the character on top of the pending ESC
-        } else {
-            pending_ += static_cast<char>(byte);
-            complete();
-        }
+        escape_byte(byte);
         break;
     case State::csi:
-        if (byte == '[' && pending_.size() == 2) {
-            pending_ += static_cast<char>(byte);
-            state_ = State::linux_function;
-        } else if (in(byte, 0x20, 0x3F)) {
-            pending_ += static_cast<char>(byte);
-        } else if (in(byte, 0x40, 0x7E)) {
-            pending_ += static_cast<char>(byte);
-            complete();
-        } else {
-            give_up_and_refeed(byte);
-        }
+        csi_byte(byte);
         break;
     case State::ss3:
-        // Some terminals put modifiers before the final byte: ESC O 1 ; 5 P.
-        if (in(byte, 0x30, 0x3F)) {
-            pending_ += static_cast<char>(byte);
-        } else if (in(byte, 0x40, 0x7E)) {
-            pending_ += static_cast<char>(byte);
-            complete();
-        } else {
-            give_up_and_refeed(byte);
-        }
-        break;
     case State::linux_function:
-        if (in(byte, 0x40, 0x7E)) {
-            pending_ += static_cast<char>(byte);
+        // Some terminals put modifiers before SS3's final byte: ESC O 1 ; 5 P.
+        if (state_ == State::ss3 && in(byte, 0x30, 0x3F) && pending_.size() < longest_key) {
+            add(byte);
+        } else if (in(byte, 0x40, 0x7E)) {
+            add(byte);
             complete();
         } else {
             give_up_and_refeed(byte);
         }
         break;
-    case State::apc_intro:
-        if (byte == 'G') {
-            pending_ += static_cast<char>(byte);
-            state_ = State::apc;
+    case State::string_intro:
+        if (begins_string(pending_[1], byte)) {
+            add(byte);
+            state_ = State::string;
         } else {
             give_up_and_refeed(byte);
         }
         break;
-    case State::apc:
-    case State::apc_escape:
-        break; // taken above
+    case State::string:
+    case State::string_escape:
+        string_byte(byte);
+        break;
     case State::utf8:
         if (in(byte, next_low_, next_high_)) {
-            pending_ += static_cast<char>(byte);
+            add(byte);
             next_low_ = 0x80;
             next_high_ = 0xBF;
             if (--continuation_left_ == 0) complete();
@@ -114,6 +80,76 @@ KeyDecoder::Status KeyDecoder::feed(std::uint8_t byte) {
         break;
     }
     return status();
+}
+
+void KeyDecoder::escape_byte(std::uint8_t byte) {
+    if (byte == '[') {
+        add(byte);
+        state_ = State::csi;
+    } else if (byte == 'O') {
+        add(byte);
+        state_ = State::ss3;
+    } else if (byte == '_' || byte == 'P' || byte == ']') {
+        add(byte);
+        state_ = State::string_intro;
+    } else if (byte == escape) {
+        // ESC ESC: the first was the Escape key itself.
+        give_up_and_refeed(byte);
+    } else if (in(byte, 0xC2, 0xF4)) {
+        alt_ = true;
+        ground_byte(byte); // reads the character on top of the pending ESC
+    } else {
+        add(byte);
+        complete();
+    }
+}
+
+void KeyDecoder::csi_byte(std::uint8_t byte) {
+    if (byte == '[' && pending_.size() == 2) {
+        add(byte);
+        state_ = State::linux_function;
+    } else if (in(byte, 0x20, 0x3F)) {
+        add(byte); // parameters and intermediates, however many
+    } else if (in(byte, 0x40, 0x7E)) {
+        add(byte);
+        complete();
+    } else {
+        give_up_and_refeed(byte);
+    }
+}
+
+void KeyDecoder::string_byte(std::uint8_t byte) {
+    if (state_ == State::string_escape) {
+        if (byte == '\\') {
+            add(byte);
+            complete_reply();
+            return;
+        }
+        // Not the terminator: the answer was cut short, and this ESC begins something new.
+        if (dropping_) {
+            --dropped_;
+        } else {
+            pending_.pop_back();
+        }
+        complete_reply();
+        begin(State::escape, escape);
+        escape_byte(byte);
+        return;
+    }
+    if (byte == escape) {
+        add(byte);
+        state_ = State::string_escape;
+    } else if (byte == bell) {
+        add(byte); // xterm ends its OSC answers so when asked so
+        complete_reply();
+    } else if (in(byte, 0x20, 0x7E)) {
+        add(byte);
+    } else {
+        // No answer holds a control or non-ASCII byte: the string was cut, and the byte is a
+        // key (Enter, Ctrl+C, Backspace, ...), so an endless string never swallows those.
+        complete_reply();
+        ground_byte(byte);
+    }
 }
 
 void KeyDecoder::ground_byte(std::uint8_t byte) {
@@ -149,37 +185,51 @@ void KeyDecoder::ground_byte(std::uint8_t byte) {
     }
 }
 
-void KeyDecoder::apc_byte(std::uint8_t byte) {
-    if (state_ == State::apc_escape && byte != '\\') {
-        // Not the terminator: the answer was cut short, and this ESC begins something new.
-        pending_.pop_back();
-        complete_reply();
-        begin(State::escape, escape);
-        feed(byte);
-        return;
-    }
-    pending_ += static_cast<char>(byte);
-    if (state_ == State::apc_escape) {
-        complete_reply();
-    } else if (byte == escape) {
-        state_ = State::apc_escape;
-    } else if (pending_.size() >= longest_reply) {
-        // Its rest, up to the terminator, is still the terminal's answer and never keys.
-        replies_.push_back(std::move(pending_));
+void KeyDecoder::add(std::uint8_t byte) {
+    if (!dropping_ && pending_.size() >= longest_answer) {
+        // Read on to its end, but kept no longer: none of it becomes a key or a reply.
+        dropping_ = true;
+        dropped_ += pending_.size();
         pending_.clear();
     }
+    if (dropping_) {
+        ++dropped_;
+    } else {
+        pending_ += static_cast<char>(byte);
+    }
+}
+
+bool KeyDecoder::answer_shaped() const {
+    if (dropping_ || state_ == State::string || state_ == State::string_escape) return true;
+    if (state_ != State::csi) return false;
+    if (pending_.size() > longest_key) return true;
+    // A private marker first (ESC [ ? 64 ; 1 c, ESC [ > 1 ; 2 c), an intermediate byte
+    // (ESC [ ? 2026 ; 2 $ y), or a final byte no key ends in (reports: t, status: n, x, y).
+    if (pending_.size() > 2 && in(static_cast<std::uint8_t>(pending_[2]), '=', '?')) return true;
+    for (std::size_t i = 2; i + 1 < pending_.size(); ++i)
+        if (in(static_cast<std::uint8_t>(pending_[i]), 0x20, 0x2F)) return true;
+    const char final = pending_.back();
+    return final == 't' || final == 'n' || final == 'x' || final == 'y';
 }
 
 KeyDecoder::Status KeyDecoder::elapse(std::chrono::microseconds elapsed) {
     if (state_ == State::ground) return status();
     waited_ += elapsed;
-    if (waited_ < escape_timeout) return status();
-    if (state_ == State::apc || state_ == State::apc_escape) {
+    const bool held = answer_shaped() || (held_ && state_ != State::ss3 && state_ != State::utf8);
+    if (waited_ < (held ? answer_timeout : escape_timeout)) return status();
+    give_up();
+    return status();
+}
+
+void KeyDecoder::give_up() {
+    // A half-read answer never becomes a key; a lone ESC is the Escape key all the same.
+    const bool held =
+        held_ && state_ != State::escape && state_ != State::ss3 && state_ != State::utf8;
+    if (answer_shaped() || held) {
         complete_reply();
     } else {
         complete();
     }
-    return status();
 }
 
 std::string KeyDecoder::take_reply() {
@@ -187,15 +237,6 @@ std::string KeyDecoder::take_reply() {
     std::string reply = std::move(replies_.front());
     replies_.pop_front();
     return reply;
-}
-
-void KeyDecoder::complete_reply() {
-    // Empty when a long answer's last piece went out just before its end.
-    if (!pending_.empty()) replies_.push_back(std::move(pending_));
-    pending_.clear();
-    state_ = State::ground;
-    alt_ = false;
-    waited_ = std::chrono::microseconds{0};
 }
 
 std::string KeyDecoder::take_key() {
@@ -208,22 +249,34 @@ std::string KeyDecoder::take_key() {
 void KeyDecoder::begin(State state, std::uint8_t byte) {
     state_ = state;
     pending_.assign(1, static_cast<char>(byte));
+    held_ = awaiting_;
 }
 
 void KeyDecoder::complete() {
-    if (state_ == State::csi && is_csi_reply(pending_)) {
+    if (answer_shaped()) {
         complete_reply();
         return;
     }
     if (!pending_.empty()) keys_.push_back(std::move(pending_));
+    reset();
+}
+
+void KeyDecoder::complete_reply() {
+    if (!dropping_ && !pending_.empty()) replies_.push_back(std::move(pending_));
+    reset();
+}
+
+void KeyDecoder::reset() {
     pending_.clear();
     state_ = State::ground;
     alt_ = false;
+    held_ = false;
+    dropping_ = false;
     waited_ = std::chrono::microseconds{0};
 }
 
 void KeyDecoder::give_up_and_refeed(std::uint8_t byte) {
-    complete();
+    give_up();
     ground_byte(byte);
 }
 

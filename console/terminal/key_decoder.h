@@ -12,17 +12,23 @@ namespace console {
 // one key, whose text is the bytes it came in. It is fed bytes and the time that passed; it
 // never reads a clock or a file, so a test can drive it exactly.
 //
-// What the terminal answers to a question is set apart as a reply, never a key: the kitty
-// graphics answer (ESC _ G ... ESC \), the device attributes (ESC [ ? ... c) and window reports
-// (ESC [ ... t), none of which any key sends.
+// What the terminal answers to a question is set apart as a reply, never a key: strings
+// (ESC _ G ..., ESC P ..., ESC ] ... ended by ESC \ or BEL) and control sequences of a shape no
+// key has (a private marker such as ESC [ ?, an intermediate byte, a final t n x y, or more
+// bytes than any key), however long they are. A sequence past `longest_answer` is read to its
+// end and dropped whole.
 class KeyDecoder {
   public:
     // A lone ESC with no follow-up byte for this long is the Escape key, not a sequence start.
     static constexpr std::chrono::milliseconds escape_timeout{50};
-    // Longer than any sequence a terminal sends as one key; past it the bytes stand as they are.
-    static constexpr std::size_t longest_sequence = 32;
-    // An answer longer than this comes in pieces of this length, each a reply.
-    static constexpr std::size_t longest_reply = 256;
+    // A sequence begun while an answer is awaited, or one that can only be an answer, is held
+    // this long after its last byte before it is given up on; then it is an answer cut short
+    // (a lone ESC, the Escape key).
+    static constexpr std::chrono::milliseconds answer_timeout{1000};
+    // No key is longer than this; a longer sequence is an answer.
+    static constexpr std::size_t longest_key = 32;
+    // Longer than any answer a terminal sends; past it a sequence is dropped whole.
+    static constexpr std::size_t longest_answer = 4096;
 
     enum class Status {
         idle,      // nothing half-read
@@ -31,9 +37,16 @@ class KeyDecoder {
 
     Status feed(std::uint8_t byte);
     Status feed(std::string_view bytes);
-    // Time passed since the last byte or the last call; a partial key that waited long enough
-    // is given up on and becomes a key as it stands.
+    // Time passed since the last byte or the last call, in which nothing came. A partial key
+    // that waited long enough is given up on and becomes a key as it stands; a partial answer
+    // becomes a reply cut short, never a key.
     Status elapse(std::chrono::microseconds elapsed);
+
+    // While on, what begins with ESC may be the answer awaited: it is held (see
+    // `answer_timeout`), and the Escape key's short timeout does not apply to it.
+    void await_answers(bool on) { awaiting_ = on; }
+    // A sequence is half-read that is held as a possible answer.
+    bool holding_answer() const { return state_ != State::ground && held_; }
 
     bool has_key() const { return !keys_.empty(); }
     // The oldest complete key's text; empty when there is none.
@@ -43,25 +56,49 @@ class KeyDecoder {
     // The oldest reply from the terminal, whole; empty when there is none.
     std::string take_reply();
 
-  private:
-    // apc_intro: ESC _ read, which is Alt+_ unless a G follows; apc: the kitty graphics answer,
-    // apc_escape: an ESC inside it, the start of its terminator.
-    enum class State { ground, escape, csi, linux_function, ss3, utf8, apc_intro, apc, apc_escape };
+    // Bytes of sequences past `longest_answer`, dropped so far.
+    std::size_t dropped() const { return dropped_; }
 
+  private:
+    // string_intro: ESC _, ESC P or ESC ] read, which is an Alt key unless the byte after it
+    // begins an answer; string: an answer up to its terminator, string_escape: an ESC inside
+    // it, the start of the terminator.
+    enum class State {
+        ground,
+        escape,
+        csi,
+        linux_function,
+        ss3,
+        utf8,
+        string_intro,
+        string,
+        string_escape
+    };
+
+    void escape_byte(std::uint8_t byte);
+    void csi_byte(std::uint8_t byte);
+    void string_byte(std::uint8_t byte);
+    void ground_byte(std::uint8_t byte);
+    void add(std::uint8_t byte);
     void begin(State state, std::uint8_t byte);
     void complete();
+    void give_up();
     void complete_reply();
-    void apc_byte(std::uint8_t byte);
+    void reset();
     void give_up_and_refeed(std::uint8_t byte);
+    bool answer_shaped() const;
     Status status() const { return state_ == State::ground ? Status::idle : Status::need_more; }
-    void ground_byte(std::uint8_t byte);
 
     State state_ = State::ground;
     std::string pending_;
     int continuation_left_ = 0;
     std::uint8_t next_low_ = 0x80; // the range the next continuation byte must lie in
     std::uint8_t next_high_ = 0xBF;
-    bool alt_ = false; // the UTF-8 character being read follows an ESC
+    bool alt_ = false;      // the UTF-8 character being read follows an ESC
+    bool awaiting_ = false; // an answer is awaited
+    bool held_ = false;     // the pending sequence is held as a possible answer
+    bool dropping_ = false; // the pending sequence passed `longest_answer`: none of it is kept
+    std::size_t dropped_ = 0;
     std::chrono::microseconds waited_{0};
     std::deque<std::string> keys_;
     std::deque<std::string> replies_;

@@ -1,9 +1,32 @@
 #include "console/terminal/terminal_replies.h"
 
+#include <algorithm>
+#include <charconv>
 #include <vector>
 
 namespace console {
 namespace {
+
+struct Question {
+    std::string_view text;
+    bool to_console;     // the Linux console takes it without printing it
+    bool to_multiplexer; // tmux and GNU screen take it leaving no trace
+    bool about_colours;  // asked only where the colours are in doubt
+};
+
+// Device attributes stay last. The kitty query names image 31, a one-pixel image the terminal
+// only checks, never keeps. Colour 255 of the palette exists only in a terminal of 256
+// colours; XTGETTCAP asks for terminfo's Co and RGB (in hex) where the terminal allows it.
+constexpr Question questions[] = {
+    {"\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\", false, false, false},
+    {"\x1b[14t", true, true, false},
+    {"\x1b]4;255;?\x1b\\", false, true, true},
+    {"\x1bP+q436f\x1b\\", false, false, true},
+    {"\x1bP+q524742\x1b\\", false, false, true},
+    {"\x1b[c", true, true, false},
+};
+
+constexpr int most_colours = 1 << 24;
 
 // The numbers between "ESC [ <prefix>" and the final byte, separated by ';'.
 std::vector<int> parameters(std::string_view body) {
@@ -21,34 +44,96 @@ std::vector<int> parameters(std::string_view body) {
     return numbers;
 }
 
+// The string's text between its introducer and its terminator (ESC \ or BEL).
+std::string_view string_body(std::string_view reply, std::string_view intro) {
+    if (!reply.starts_with(intro)) return {};
+    reply.remove_prefix(intro.size());
+    if (reply.ends_with("\x1b\\")) {
+        reply.remove_suffix(2);
+    } else if (reply.ends_with('\a')) {
+        reply.remove_suffix(1);
+    } else {
+        return {}; // cut short
+    }
+    return reply;
+}
+
+void device_attributes(TerminalAnswers& answers, std::string_view reply) {
+    const std::vector<int> numbers = parameters(reply.substr(3, reply.size() - 4));
+    // The first number is the terminal's class; the features follow, 4 being sixels.
+    for (std::size_t i = 1; i < numbers.size(); ++i)
+        if (numbers[i] == 4) answers.sixel = true;
+    answers.complete = true;
+}
+
+void window_report(TerminalAnswers& answers, std::string_view reply) {
+    const std::vector<int> numbers = parameters(reply.substr(2, reply.size() - 3));
+    if (numbers.size() == 3 && numbers[0] == 4) {
+        answers.pixel_height = numbers[1];
+        answers.pixel_width = numbers[2];
+    }
+}
+
+// ESC ] 4 ; 255 ; rgb:eeee/eeee/eeee ST: the palette has that entry.
+void palette_colour(TerminalAnswers& answers, std::string_view body) {
+    int index = -1;
+    const auto [end, error] = std::from_chars(body.data(), body.data() + body.size(), index);
+    const std::string_view rest(end, static_cast<std::size_t>(body.data() + body.size() - end));
+    if (error != std::errc{} || index < 0 || index > 255 || !rest.starts_with(";rgb:")) return;
+    answers.colours = std::max(answers.colours, index + 1);
+}
+
+std::string from_hex(std::string_view hex) {
+    std::string text;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+        unsigned value = 0;
+        const auto [end, error] = std::from_chars(hex.data() + i, hex.data() + i + 2, value, 16);
+        if (error != std::errc{} || end != hex.data() + i + 2) return {};
+        text += static_cast<char>(value);
+    }
+    return text;
+}
+
+// ESC P 1 + r name=value ; ... ST, names and values in hex; ESC P 0 + r: not known.
+void terminal_capability(TerminalAnswers& answers, std::string_view body) {
+    while (!body.empty()) {
+        const std::string_view item = body.substr(0, body.find(';'));
+        body.remove_prefix(std::min(body.size(), item.size() + 1));
+        const std::size_t equals = item.find('=');
+        const std::string name = from_hex(item.substr(0, equals));
+        const std::string value =
+            equals == std::string_view::npos ? "" : from_hex(item.substr(equals + 1));
+        int number = 0;
+        if (name == "RGB") answers.direct_colour = true;
+        if ((name == "Co" || name == "colors") &&
+            std::from_chars(value.data(), value.data() + value.size(), number).ec == std::errc{})
+            answers.colours = std::max(answers.colours, std::min(number, most_colours));
+    }
+}
+
 } // namespace
 
-// The kitty query names image 31, a one-pixel image the terminal only checks, never keeps.
-const std::string_view terminal_query = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
-                                        "\x1b[14t"
-                                        "\x1b[c";
-const std::string_view console_query = terminal_query.substr(terminal_query.find("\x1b[14t"));
+std::string terminal_query(const Asking& where) {
+    std::string query;
+    for (const Question& question : questions) {
+        if (where.linux_console && !question.to_console) continue;
+        if (where.multiplexer && !question.to_multiplexer) continue;
+        if (question.about_colours && !where.colours) continue;
+        query += question.text;
+    }
+    return query;
+}
 
 void take_reply(TerminalAnswers& answers, std::string_view reply) {
     if (reply.starts_with("\x1b_G")) {
-        const std::string_view expected = "\x1b_Gi=31;OK";
-        if (reply.starts_with(expected)) answers.kitty_graphics = true;
-        return;
-    }
-    if (reply.size() < 3 || !reply.starts_with("\x1b[")) return;
-    const char final = reply.back();
-    if (final == 'c' && reply[2] == '?') {
-        const std::vector<int> numbers = parameters(reply.substr(3, reply.size() - 4));
-        // The first number is the terminal's class; the features follow, 4 being sixels.
-        for (std::size_t i = 1; i < numbers.size(); ++i)
-            if (numbers[i] == 4) answers.sixel = true;
-        answers.complete = true;
-    } else if (final == 't') {
-        const std::vector<int> numbers = parameters(reply.substr(2, reply.size() - 3));
-        if (numbers.size() == 3 && numbers[0] == 4) {
-            answers.pixel_height = numbers[1];
-            answers.pixel_width = numbers[2];
-        }
+        if (reply.starts_with("\x1b_Gi=31;OK")) answers.kitty_graphics = true;
+    } else if (reply.starts_with("\x1b]4;")) {
+        palette_colour(answers, string_body(reply, "\x1b]4;"));
+    } else if (reply.starts_with("\x1bP1+r")) {
+        terminal_capability(answers, string_body(reply, "\x1bP1+r"));
+    } else if (reply.size() >= 3 && reply.starts_with("\x1b[")) {
+        if (reply.back() == 'c' && reply[2] == '?') device_attributes(answers, reply);
+        if (reply.back() == 't') window_report(answers, reply);
     }
 }
 

@@ -38,8 +38,10 @@ run() {
     mkdir -p "$dir"
     cat >"$dir/run.sh" <<SCRIPT
 stty -g >"$dir/before"
+tmux display-message -p '#{pane_title}' >"$dir/title_before"
 TERM=$term "$zarnline"
 echo \$? >"$dir/status"
+tmux display-message -p '#{pane_title}' >"$dir/title_after"
 stty -g >"$dir/after"
 exec sleep 600
 SCRIPT
@@ -90,6 +92,9 @@ SCRIPT
         status=$(cat "$dir/status")
         [ "$status" = "$expected" ] || fail "$name" "exit status $status, not $expected"
         cmp -s "$dir/before" "$dir/after" || fail "$name" "terminal modes not restored"
+        # No question may show: tmux takes an ESC _ string it does not know as the title.
+        cmp -s "$dir/title_before" "$dir/title_after" ||
+            fail "$name" "the pane's title became \"$(cat "$dir/title_after")\""
         # Back on the main screen: the picture is gone with the alternate screen.
         tmux -L "$socket" capture-pane -p -t "$name" | grep -q 'The Zarn Board System' &&
             fail "$name" "the picture stayed on the main screen"

@@ -1,5 +1,6 @@
-// Whatever bytes arrive, every byte ends up in exactly one key or terminal reply, in order, and
-// no key or reply is empty or longer than the decoder's limits.
+// Whatever bytes arrive, every byte ends up in exactly one key, terminal reply or dropped
+// sequence, in order; no key or reply is empty or longer than the decoder's limits; and time
+// settles every half-read sequence. The first byte says whether answers are awaited.
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/terminal_replies.h"
 
@@ -10,40 +11,47 @@
 
 namespace {
 
-void check(const std::uint8_t* data, std::size_t size, std::size_t timeout_every) {
-    console::KeyDecoder decoder;
+using console::KeyDecoder;
+
+void check(const std::uint8_t* data, std::size_t size, std::size_t timeout_every, bool awaiting) {
+    KeyDecoder decoder;
+    decoder.await_answers(awaiting);
     console::TerminalAnswers answers;
     std::string joined;
     const auto drain = [&] {
         // Within one byte's feeding, a reply can only come before a key.
         while (decoder.has_reply()) {
             const std::string reply = decoder.take_reply();
-            if (reply.empty() || reply.size() > console::KeyDecoder::longest_reply) std::abort();
+            if (reply.empty() || reply.size() > KeyDecoder::longest_answer) std::abort();
             console::take_reply(answers, reply);
             joined += reply;
         }
         while (decoder.has_key()) {
             const std::string key = decoder.take_key();
-            if (key.empty() || key.size() > console::KeyDecoder::longest_sequence) std::abort();
+            if (key.empty() || key.size() > KeyDecoder::longest_key) std::abort();
             joined += key;
         }
     };
     for (std::size_t i = 0; i < size; ++i) {
         decoder.feed(data[i]);
         if (timeout_every != 0 && i % timeout_every == 0)
-            decoder.elapse(console::KeyDecoder::escape_timeout);
+            decoder.elapse(KeyDecoder::escape_timeout);
+        // Half way, the wait for an answer ends.
+        if (i == size / 2) decoder.await_answers(false);
         drain();
     }
-    if (decoder.elapse(console::KeyDecoder::escape_timeout) != console::KeyDecoder::Status::idle)
-        std::abort();
+    if (decoder.elapse(KeyDecoder::answer_timeout) != KeyDecoder::Status::idle) std::abort();
     drain();
-    if (joined != std::string(reinterpret_cast<const char*>(data), size)) std::abort();
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    if (decoder.dropped() == 0 ? joined != input : joined.size() + decoder.dropped() != size)
+        std::abort();
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    check(data, size, 0);
-    check(data, size, 7);
+    const bool awaiting = size > 0 && (data[0] & 1) != 0;
+    check(data, size, 0, awaiting);
+    check(data, size, 7, awaiting);
     return 0;
 }

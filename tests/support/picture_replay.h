@@ -212,6 +212,12 @@ struct SixelTerminal {
                 at = end + 1;
                 continue;
             }
+            if (bytes.compare(at, 3, "\x1bP+") == 0) {
+                // A question for the terminal's capabilities (XTGETTCAP), not a picture.
+                const std::size_t end = bytes.find("\x1b\\", at);
+                at = end == std::string::npos ? bytes.size() : end + 2;
+                continue;
+            }
             if (bytes.compare(at, 2, "\x1bP") == 0) {
                 check(bytes.compare(at, 9, "\x1bP0;1;0q\"") == 0,
                       "not a sixel image on a transparent ground with square pixels");

@@ -97,9 +97,12 @@ bool PixelTerminalHost::open_graphics() {
 void PixelTerminalHost::ask_terminal_once() {
     if (asked_) return;
     asked_ = true;
-    answers_ =
-        ask_terminal(session_, decoder_, terminal_.linux_console ? console_query : terminal_query);
-    terminal_.pixels = pixel_protocol_of(answers_, terminal_.no_colour);
+    answers_ = ask_terminal(session_, decoder_, terminal_query(asking_for(terminal_)));
+    terminal_ = with_answers(terminal_, answers_);
+    // The colours may be more than the environment said.
+    presenter_ =
+        PixelPresenter(style_for(terminal_), terminal_.colours, vga_palette(), terminal_.no_colour);
+    last_poll_ = std::chrono::steady_clock::now();
     // The image goes with the program, also when it stops for a while.
     if (terminal_.pixels == PixelProtocol::kitty) session_.enter("", kitty_delete_picture());
 }
@@ -143,6 +146,8 @@ void PixelTerminalHost::draw(const ScreenModel& screen) {
         echo_bytes_ = bytes_since_echo_;
         bytes_since_echo_ = 0;
         awaiting_echo_ = true;
+        // Its answer, should it come in pieces, must not be taken for keys.
+        decoder_.await_answers(true);
         echo_sent_ = std::chrono::steady_clock::now();
         echo_deadline_ = echo_sent_ + echo_timeout;
     }
@@ -170,10 +175,23 @@ void PixelTerminalHost::draw_pixels(const GraphicsScreen& screen) {
     rendered_valid_ = false; // the cells, should they come back, start afresh
 }
 
-bool PixelTerminalHost::output_ready() const {
+bool PixelTerminalHost::output_ready() {
     const auto now = std::chrono::steady_clock::now();
     if (awaiting_echo_ && now < echo_deadline_) return false;
+    // Past its deadline the answer is no longer awaited; should it still come, it is an answer.
+    decoder_.await_answers(false);
     return now >= output_free_at_;
+}
+
+void PixelTerminalHost::read_keys(std::chrono::milliseconds wait) {
+    const Input input = read_input(session_.input_fd(), decoder_, wait);
+    const auto now = std::chrono::steady_clock::now();
+    // A half-read key or answer times out only by time in which nothing more came.
+    if (input.bytes == 0)
+        decoder_.elapse(std::chrono::duration_cast<std::chrono::microseconds>(now - last_poll_));
+    last_poll_ = now;
+    if (!input.open) terminal_lost();
+    take_replies();
 }
 
 void PixelTerminalHost::take_replies() {
@@ -181,6 +199,7 @@ void PixelTerminalHost::take_replies() {
         const std::string reply = decoder_.take_reply();
         if (reply == status_answer && awaiting_echo_) {
             awaiting_echo_ = false;
+            decoder_.await_answers(false);
             // The link's rate, from the bytes the answer waited for: up at once, down slowly,
             // since a small drawing answered late says more about latency than about rate.
             const std::chrono::duration<double> waited =
@@ -194,10 +213,8 @@ void PixelTerminalHost::take_replies() {
 
 void PixelTerminalHost::wait_for_echo() {
     // Its answer must not arrive while a key is awaited, and count as that key.
-    while (awaiting_echo_ && !lost_ && std::chrono::steady_clock::now() < echo_deadline_) {
-        if (!read_input(session_.input_fd(), decoder_, std::chrono::milliseconds(10))) break;
-        take_replies();
-    }
+    while (awaiting_echo_ && !lost_ && std::chrono::steady_clock::now() < echo_deadline_)
+        read_keys(std::chrono::milliseconds(10));
 }
 
 void PixelTerminalHost::draw_cells(const ScreenModel& screen) {
@@ -249,14 +266,7 @@ std::string PixelTerminalHost::poll_key() {
     act_on_signals();
     if (lost_ || !session_.input_is_terminal()) return {};
 
-    const auto now = std::chrono::steady_clock::now();
-    if (last_poll_ != std::chrono::steady_clock::time_point{}) {
-        decoder_.elapse(std::chrono::duration_cast<std::chrono::microseconds>(now - last_poll_));
-    }
-    last_poll_ = now;
-
-    if (!read_input(session_.input_fd(), decoder_, std::chrono::milliseconds(0))) terminal_lost();
-    take_replies();
+    read_keys(std::chrono::milliseconds(0));
     while (decoder_.has_key()) {
         std::string key = decoder_.take_key();
         if (suspend_key_ != 0 && key.size() == 1 &&

@@ -51,7 +51,9 @@ class PixelTerminalHost : public Host {
     void draw_cells(const ScreenModel& screen);
     void draw_pixels(const GraphicsScreen& screen);
     // Whether the terminal has taken what was sent, so more can go without queueing up.
-    bool output_ready() const;
+    bool output_ready();
+    // Reads what came, waiting at most `wait`, into keys and replies.
+    void read_keys(std::chrono::milliseconds wait);
     void take_replies();
     void wait_for_echo();
     void suspend();

@@ -1,4 +1,5 @@
 #include "console/terminal/capabilities.h"
+#include "console/terminal/terminal_replies.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,103 @@ TEST(Capabilities, ColoursComeFromTheTerminfoEntry) {
 TEST(Capabilities, KeepTheCodesetForConversion) {
     EXPECT_EQ(capabilities_of({"ISO-8859-15", nullptr, nullptr, nullptr}).codeset, "ISO-8859-15");
     EXPECT_EQ(capabilities_of({"", nullptr, nullptr, nullptr}).codeset, "ANSI_X3.4-1968");
+}
+
+} // namespace
+
+namespace {
+
+using namespace console;
+
+struct AnswerCase {
+    const char* name;
+    TerminalEnvironment environment;
+    TerminalAnswers answers;
+    ColourDepth colours;
+};
+
+void PrintTo(const AnswerCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ColourTable : public testing::TestWithParam<AnswerCase> {};
+
+TEST_P(ColourTable, TheTerminalsAnswersRaiseAColourCountInDoubt) {
+    const AnswerCase& c = GetParam();
+    EXPECT_EQ(with_answers(capabilities_of(c.environment), c.answers).colours, c.colours);
+}
+
+TerminalAnswers colours(int count, bool direct = false) {
+    TerminalAnswers answers;
+    answers.colours = count;
+    answers.direct_colour = direct;
+    answers.complete = true;
+    return answers;
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ColourTable,
+                         testing::Values(
+                             // Debian's xterm: TERM=xterm lists 8, and its palette has 256.
+                             AnswerCase{"plain_xterm",
+                                        {"UTF-8", "xterm", nullptr, nullptr, 8},
+                                        colours(256),
+                                        ColourDepth::xterm256},
+                             AnswerCase{"no_answer_keeps_terminfo",
+                                        {"UTF-8", "xterm", nullptr, nullptr, 8},
+                                        colours(0),
+                                        ColourDepth::basic16},
+                             AnswerCase{"sixteen_answered",
+                                        {"UTF-8", "rxvt", nullptr, nullptr, 16},
+                                        colours(16),
+                                        ColourDepth::basic16},
+                             AnswerCase{"capability_says_rgb",
+                                        {"UTF-8", "xterm", nullptr, nullptr, 8},
+                                        colours(256, true),
+                                        ColourDepth::truecolor},
+                             AnswerCase{"capability_says_16_million",
+                                        {"UTF-8", "xterm", nullptr, nullptr, 8},
+                                        colours(1 << 24),
+                                        ColourDepth::truecolor},
+                             AnswerCase{"linux_console_keeps_16",
+                                        {"UTF-8", "linux", nullptr, nullptr, 8},
+                                        colours(256, true),
+                                        ColourDepth::basic16},
+                             // Not in doubt: the environment's word stands.
+                             AnswerCase{"colorterm_stands",
+                                        {"UTF-8", "xterm", "truecolor", nullptr, 8},
+                                        colours(256),
+                                        ColourDepth::truecolor},
+                             AnswerCase{"terminfo_256_stands",
+                                        {"UTF-8", "xterm-256color", nullptr, nullptr, 256},
+                                        colours(0, true),
+                                        ColourDepth::xterm256},
+                             AnswerCase{"tmux_with_screen_entry",
+                                        {"UTF-8", "screen", nullptr, nullptr, 8, "/tmp/t,1,0"},
+                                        colours(256),
+                                        ColourDepth::xterm256}),
+                         [](const testing::TestParamInfo<AnswerCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(Capabilities, MultiplexersAreKnownByTheirTermOrTheirVariables) {
+    struct Multiplexed {
+        TerminalEnvironment environment;
+        bool multiplexer;
+    };
+    for (const Multiplexed& c :
+         {Multiplexed{{"UTF-8", "screen-256color", nullptr, nullptr}, true},
+          Multiplexed{{"UTF-8", "tmux-256color", nullptr, nullptr}, true},
+          Multiplexed{{"UTF-8", "xterm", nullptr, nullptr, 8, "/tmp/tmux-0/default,1,0"}, true},
+          Multiplexed{{"UTF-8", "xterm", nullptr, nullptr, 8, nullptr, "123.pts-0"}, true},
+          Multiplexed{{"UTF-8", "xterm", nullptr, nullptr, 8, "", ""}, false},
+          Multiplexed{{"UTF-8", "xterm-kitty", nullptr, nullptr}, false}}) {
+        const TerminalCapabilities terminal = capabilities_of(c.environment);
+        EXPECT_EQ(terminal.multiplexer, c.multiplexer) << c.environment.term;
+        EXPECT_EQ(asking_for(terminal).multiplexer, c.multiplexer) << c.environment.term;
+    }
+    EXPECT_TRUE(asking_for(capabilities_of({"UTF-8", "xterm", nullptr, nullptr, 8})).colours);
+    EXPECT_FALSE(asking_for(capabilities_of({"UTF-8", "linux", nullptr, nullptr, 8})).colours);
+    EXPECT_TRUE(asking_for(capabilities_of({"UTF-8", "linux", nullptr, nullptr, 8})).linux_console);
 }
 
 } // namespace

@@ -120,15 +120,6 @@ TEST(KeyDecoder, TimeWithNothingPendingChangesNothing) {
     EXPECT_EQ(keys_of(decoder), std::vector<std::string>{"q"});
 }
 
-TEST(KeyDecoder, ARunawaySequenceIsCutAtItsLimit) {
-    KeyDecoder decoder;
-    decoder.feed(esc + "[" + std::string(100, '1'));
-    const auto keys = keys_of(decoder);
-    ASSERT_FALSE(keys.empty());
-    for (const auto& key : keys)
-        EXPECT_LE(key.size(), KeyDecoder::longest_sequence);
-}
-
 std::vector<std::string> replies_of(KeyDecoder& decoder) {
     std::vector<std::string> replies;
     while (decoder.has_reply())
@@ -153,13 +144,21 @@ TEST_P(ReplyTable, SetsAnswersApartFromKeys) {
     const ReplyCase& c = GetParam();
     KeyDecoder decoder;
     decoder.feed(c.bytes);
-    decoder.elapse(KeyDecoder::escape_timeout);
+    decoder.elapse(KeyDecoder::answer_timeout);
     EXPECT_EQ(replies_of(decoder), c.replies);
     EXPECT_EQ(keys_of(decoder), c.keys);
 }
 
 const std::string st = esc + "\\";
 const std::string kitty_ok = esc + "_Gi=31;OK" + st;
+
+// ";1;2;...;n", as long a list of parameters as a terminal may answer with.
+std::string long_parameters(int count) {
+    std::string text;
+    for (int i = 1; i <= count; ++i)
+        text += ";" + std::to_string(i % 10);
+    return text;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, ReplyTable,
@@ -180,29 +179,165 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{
             "cut_answer_then_key", esc + "_Gi=31" + esc + "[B", {esc + "_Gi=31"}, {esc + "[B"}},
         ReplyCase{"unterminated_answer_times_out", esc + "_Gi=31;O", {esc + "_Gi=31;O"}, {}},
-        // Cut or timed out just after a whole piece: no empty reply follows it.
-        ReplyCase{"cut_after_a_whole_piece",
-                  esc + "_G" + std::string(253, 'A') + esc + "[B",
-                  {esc + "_G" + std::string(253, 'A')},
-                  {esc + "[B"}},
-        ReplyCase{"timed_out_after_a_whole_piece",
-                  esc + "_G" + std::string(253, 'A'),
-                  {esc + "_G" + std::string(253, 'A')},
+        ReplyCase{"xterm_device_attributes_of_35_bytes",
+                  esc + "[?64;1;2;6;9;15;16;17;18;21;22;28c" + "q",
+                  {esc + "[?64;1;2;6;9;15;16;17;18;21;22;28c"},
+                  {"q"}},
+        ReplyCase{"answer_of_300_bytes",
+                  esc + "[?62" + long_parameters(74) + "c",
+                  {esc + "[?62" + long_parameters(74) + "c"},
                   {}},
-        ReplyCase{"csi_c_without_question_mark_is_a_key", esc + "[c", {}, {esc + "[c"}}),
+        ReplyCase{"long_sequence_without_marker_is_an_answer",
+                  esc + "[1" + long_parameters(20) + "~",
+                  {esc + "[1" + long_parameters(20) + "~"},
+                  {}},
+        ReplyCase{"secondary_device_attributes", esc + "[>1;4000;29c", {esc + "[>1;4000;29c"}, {}},
+        ReplyCase{"status_answer", esc + "[0n", {esc + "[0n"}, {}},
+        ReplyCase{"mode_report", esc + "[?2026;2$y", {esc + "[?2026;2$y"}, {}},
+        ReplyCase{"palette_answer_ended_by_st",
+                  esc + "]4;255;rgb:eeee/eeee/eeee" + st,
+                  {esc + "]4;255;rgb:eeee/eeee/eeee" + st},
+                  {}},
+        ReplyCase{"palette_answer_ended_by_bel",
+                  esc + "]4;255;rgb:eeee/eeee/eeee\a" + "x",
+                  {esc + "]4;255;rgb:eeee/eeee/eeee\a"},
+                  {"x"}},
+        ReplyCase{"capability_answers",
+                  esc + "P1+r436f=323536" + st + esc + "P0+r524742" + st,
+                  {esc + "P1+r436f=323536" + st, esc + "P0+r524742" + st},
+                  {}},
+        ReplyCase{
+            "version_answer", esc + "P>|kitty(0.26.5)" + st, {esc + "P>|kitty(0.26.5)" + st}, {}},
+        ReplyCase{"alt_p_and_alt_bracket_are_keys",
+                  esc + "Pq" + esc + "]x",
+                  {},
+                  {esc + "P", "q", esc + "]", "x"}},
+        // A byte no answer holds ends the string at once, and is the key it is.
+        ReplyCase{"enter_ends_an_unterminated_answer",
+                  esc + "_Gi=31;" + std::string(2000, 'A') + "\r",
+                  {esc + "_Gi=31;" + std::string(2000, 'A')},
+                  {"\r"}},
+        ReplyCase{"shift_right_of_rxvt_is_a_key", esc + "[c", {}, {esc + "[c"}},
+        ReplyCase{"kitty_keyboard_key_is_a_key", esc + "[97;5u", {}, {esc + "[97;5u"}}),
     [](const testing::TestParamInfo<ReplyCase>& info) { return std::string(info.param.name); });
 
-TEST(KeyDecoder, ARunawayAnswerIsCutAtItsLimitAndStaysAnAnswer) {
-    KeyDecoder decoder;
-    decoder.feed(esc + "_G" + std::string(1000, 'A') + st + "q");
-    EXPECT_EQ(keys_of(decoder), std::vector<std::string>{"q"});
-    std::size_t replied = 0;
-    while (decoder.has_reply()) {
-        const std::string reply = decoder.take_reply();
-        EXPECT_LE(reply.size(), KeyDecoder::longest_reply);
-        replied += reply.size();
+TEST(KeyDecoder, ASequencePastTheBoundIsDroppedWholeAndNoneOfItIsAKey) {
+    struct Dropped {
+        const char* name;
+        std::string sequence;
+    };
+    const std::string many(KeyDecoder::longest_answer, '1');
+    for (const Dropped& c : {Dropped{"control_sequence", esc + "[?" + many + ";2c"},
+                             Dropped{"kitty_answer", esc + "_Gi=31;" + many + st},
+                             Dropped{"palette_answer", esc + "]4;" + many + "\a"}}) {
+        KeyDecoder decoder;
+        decoder.feed(c.sequence + "q");
+        EXPECT_EQ(replies_of(decoder), std::vector<std::string>{}) << c.name;
+        EXPECT_EQ(keys_of(decoder), std::vector<std::string>{"q"}) << c.name;
+        EXPECT_EQ(decoder.dropped(), c.sequence.size()) << c.name;
     }
-    EXPECT_EQ(replied, 1005u) << "every byte of it";
 }
+
+TEST(KeyDecoder, AnEndlessAnswerIsDroppedUntilItsEndAndKeysAfterItCount) {
+    KeyDecoder decoder;
+    decoder.feed(esc + "_G");
+    for (int i = 0; i < 100; ++i)
+        decoder.feed(std::string(1000, 'A'));
+    EXPECT_FALSE(decoder.has_key());
+    EXPECT_FALSE(decoder.has_reply());
+    decoder.feed("\x03"); // Ctrl+C, which no answer holds
+    EXPECT_EQ(keys_of(decoder), std::vector<std::string>{"\x03"});
+    decoder.feed(esc + "_G" + std::string(5000, 'A'));
+    decoder.elapse(KeyDecoder::answer_timeout);
+    decoder.feed("q");
+    EXPECT_EQ(keys_of(decoder), std::vector<std::string>{"q"}) << "after a pause";
+    EXPECT_FALSE(decoder.has_reply());
+}
+
+// Bytes that come in pieces, with pauses between them, while an answer is awaited or not.
+struct Piece {
+    std::string bytes;
+    std::chrono::milliseconds pause_after{0};
+};
+
+struct TimedCase {
+    const char* name;
+    bool awaiting;
+    std::vector<Piece> pieces;
+    std::vector<std::string> replies;
+    std::vector<std::string> keys;
+};
+
+void PrintTo(const TimedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TimedTable : public testing::TestWithParam<TimedCase> {};
+
+TEST_P(TimedTable, HoldsAnswersAwaitedAndTimesKeysOut) {
+    const TimedCase& c = GetParam();
+    KeyDecoder decoder;
+    decoder.await_answers(c.awaiting);
+    for (const Piece& piece : c.pieces) {
+        decoder.feed(piece.bytes);
+        // The pause as the host sees it: a few polls with nothing new.
+        for (auto left = piece.pause_after; left.count() > 0; left -= 10ms)
+            decoder.elapse(std::min(left, std::chrono::milliseconds(10ms)));
+    }
+    EXPECT_EQ(replies_of(decoder), c.replies);
+    EXPECT_EQ(keys_of(decoder), c.keys);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pauses, TimedTable,
+    testing::Values(
+        TimedCase{"status_answer_split_while_awaited",
+                  true,
+                  {{esc + "[0", 80ms}, {"n"}},
+                  {esc + "[0n"},
+                  {}},
+        TimedCase{"split_after_the_escape_while_awaited",
+                  true,
+                  {{esc, 300ms}, {"[?62;4c"}},
+                  {esc + "[?62;4c"},
+                  {}},
+        TimedCase{"device_attributes_split_after_the_wait",
+                  false,
+                  {{esc + "[?64;1;2", 300ms}, {";6;9c"}},
+                  {esc + "[?64;1;2;6;9c"},
+                  {}},
+        TimedCase{
+            "kitty_answer_split", false, {{esc + "_Gi=31;O", 300ms}, {"K" + st}}, {kitty_ok}, {}},
+        TimedCase{"awaited_answer_that_never_ends_is_no_key",
+                  true,
+                  {{esc + "[0", KeyDecoder::answer_timeout}, {"q"}},
+                  {esc + "[0"},
+                  {"q"}},
+        TimedCase{"escape_key_while_awaited_counts_when_the_answer_comes",
+                  true,
+                  {{esc, 200ms}, {esc + "[0n"}},
+                  {esc + "[0n"},
+                  {esc}},
+        TimedCase{"escape_key_while_awaited_counts_when_no_answer_comes",
+                  true,
+                  {{esc, KeyDecoder::answer_timeout}},
+                  {},
+                  {esc}},
+        TimedCase{"escape_key_when_nothing_is_awaited",
+                  false,
+                  {{esc, 60ms}, {"[A"}},
+                  {},
+                  {esc, "[", "A"}},
+        TimedCase{"partial_key_when_nothing_is_awaited",
+                  false,
+                  {{esc + "[1;", 60ms}, {"5A"}},
+                  {},
+                  {esc + "[1;", "5", "A"}},
+        TimedCase{"keys_are_whole_keys_while_awaited",
+                  true,
+                  {{esc + "[A" + esc + "x" + "q"}},
+                  {},
+                  {esc + "[A", esc + "x", "q"}}),
+    [](const testing::TestParamInfo<TimedCase>& test) { return std::string(test.param.name); });
 
 } // namespace

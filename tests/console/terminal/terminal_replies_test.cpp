@@ -61,10 +61,52 @@ TEST(TerminalReplies, KittyImagesComeBeforeSixelsAndCellsLast) {
         << "NO_COLOR: cells, which can leave colour out";
 }
 
-TEST(TerminalReplies, QueryAsksDeviceAttributesLast) {
-    EXPECT_TRUE(console::terminal_query.ends_with("\x1b[c"));
-    EXPECT_NE(console::terminal_query.find("a=q"), std::string::npos);
-    EXPECT_EQ(console::console_query, "\x1b[14t\x1b[c") << "no kitty query for the console";
+TEST(TerminalReplies, ColoursThePaletteAndTheCapabilitiesTell) {
+    struct Case {
+        std::string reply;
+        int colours;
+        bool direct;
+    };
+    for (const Case& c : {
+             Case{"\x1b]4;255;rgb:eeee/eeee/eeee\x1b\\", 256, false}, // xterm
+             Case{"\x1b]4;255;rgb:eeee/eeee/eeee\a", 256, false},
+             Case{"\x1b]4;15;rgb:ffff/ffff/ffff\x1b\\", 16, false},
+             Case{"\x1b]4;255;rgb:eeee/eeee/eeee", 0, false}, // cut short
+             Case{"\x1b]4;300;rgb:eeee/eeee/eeee\x1b\\", 0, false},
+             Case{"\x1b]4;255;?\x1b\\", 0, false},
+             Case{"\x1bP1+r436f=323536\x1b\\", 256, false}, // Co=256
+             Case{"\x1bP1+r436f=3136373737323136\x1b\\", 1 << 24, false},
+             Case{"\x1bP1+r524742=382f382f38\x1b\\", 0, true}, // RGB=8/8/8
+             Case{"\x1bP1+r524742\x1b\\", 0, true},
+             Case{"\x1bP1+r436f=323536;524742\x1b\\", 256, true},
+             Case{"\x1bP0+r524742\x1b\\", 0, false}, // not known
+             Case{"\x1bP1+r436f=3x\x1b\\", 0, false},
+         }) {
+        const TerminalAnswers answers = answers_to({c.reply});
+        EXPECT_EQ(answers.colours, c.colours) << c.reply.substr(1);
+        EXPECT_EQ(answers.direct_colour, c.direct) << c.reply.substr(1);
+    }
 }
 
+TEST(TerminalReplies, EachTerminalIsAskedOnlyWhatItTakesWithoutATrace) {
+    using console::terminal_query;
+    struct Case {
+        const char* name;
+        console::Asking where;
+        std::string query;
+    };
+    const std::string kitty = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
+    const std::string colours = "\x1b]4;255;?\x1b\\\x1bP+q436f\x1b\\\x1bP+q524742\x1b\\";
+    for (const Case& c : {
+             Case{"terminal", {}, kitty + "\x1b[14t\x1b[c"},
+             Case{"terminal_of_few_colours",
+                  {false, false, true},
+                  kitty + "\x1b[14t" + colours + "\x1b[c"},
+             // tmux takes ESC _ as its title; screen prints an ESC P string's text.
+             Case{"multiplexer", {false, true, true}, "\x1b[14t\x1b]4;255;?\x1b\\\x1b[c"},
+             Case{"linux_console", {true, false, false}, "\x1b[14t\x1b[c"},
+         }) {
+        EXPECT_EQ(terminal_query(c.where), c.query) << c.name;
+    }
+}
 } // namespace

@@ -3,6 +3,7 @@
 #include "console/hosts/pixel/pixel_terminal_host.h"
 #include "console/model/vga_palette.h"
 #include "console/system/signals.h"
+#include "console/terminal/answer_wait.h"
 #include "tests/console/hosts/pixel/cell_replay.h"
 #include "tests/support/pty.h"
 
@@ -258,17 +259,19 @@ TEST_F(TerminalHost, DrawsSixelsWhereTheDeviceAttributesSayFour) {
 
 TEST_F(TerminalHost, DrawsCellsInTerminalsThatAnswerNeitherOrNotAtAll) {
     pty->type(tmux_answers);
+    auto start = std::chrono::steady_clock::now();
     host.open_graphics();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms) << "no longer than the answers";
     EXPECT_EQ(host.pixels(), PixelProtocol::none);
 
     PixelTerminalHost silent{pty->slave(), pty->slave(),
                              capabilities_of({"UTF-8", "xterm", nullptr, nullptr})};
-    const auto start = std::chrono::steady_clock::now();
+    start = std::chrono::steady_clock::now();
     silent.open_graphics();
     const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(silent.pixels(), PixelProtocol::none);
-    EXPECT_GE(waited, 90ms);
-    EXPECT_LT(waited, 400ms) << "a terminal that does not answer costs little";
+    EXPECT_GE(waited, AnswerWait::default_limit);
+    EXPECT_LT(waited, AnswerWait::default_limit + 500ms) << "a terminal that never answers";
     silent.finish(*model);
 }
 

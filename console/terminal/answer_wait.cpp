@@ -1,0 +1,17 @@
+#include "console/terminal/answer_wait.h"
+
+namespace console {
+
+AnswerWait::AnswerWait(Clock::time_point asked, std::chrono::milliseconds limit,
+                       std::chrono::milliseconds grace)
+    : deadline_(asked + limit), grace_end_(deadline_ + grace) {}
+
+std::chrono::milliseconds AnswerWait::next_wait(Clock::time_point now, bool answered,
+                                                bool half_read) const {
+    if (answered) return std::chrono::milliseconds{0};
+    const Clock::time_point end = now < deadline_ ? deadline_ : half_read ? grace_end_ : now;
+    if (end <= now) return std::chrono::milliseconds{0};
+    return std::chrono::ceil<std::chrono::milliseconds>(end - now);
+}
+
+} // namespace console
