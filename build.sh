@@ -15,7 +15,7 @@ packages=(
     libx11-dev libxext-dev xvfb x11-utils x11-apps xdotool python3 xscreensaver dbus openbox
     dpkg-dev file lintian desktop-file-utils appstream libxml2-utils mandoc
     xterm mlterm kitty imagemagick locales
-    rxvt-unicode stterm xfce4-terminal foot weston screen
+    rxvt-unicode stterm xfce4-terminal foot weston
 )
 
 install_missing() {
