@@ -87,6 +87,7 @@ launch() {
     started $!
 }
 shell="$work/shell.sh"
+session="emu-$display-$$"
 case $terminal in
 xterm) launch xterm -e sh "$shell" ;;
 xterm-vt340)
@@ -104,21 +105,23 @@ xfce4-terminal)
     launch xfce4-terminal --disable-server -x sh "$shell"
     ;;
 foot) start_weston && launch foot sh "$shell" ;;
-tmux) launch xterm -e tmux -L "emu-$display-$$" -f /dev/null new-session "sh $shell" ;;
+tmux) launch xterm -e tmux -L "$session" -f /dev/null new-session "sh $shell" ;;
 screen)
     export SCREENDIR="$work/screens"
     mkdir -m 700 "$SCREENDIR"
-    launch xterm -e screen -S "emu-$display" sh "$shell"
+    launch xterm -e screen -S "$session" sh "$shell"
     ;;
 esac
-# tmux's server outlives the xterm it was started in.
-if [ "$terminal" = tmux ]; then
-    cleanup_more() {
-        tmux -L "emu-$display-$$" kill-server 2>/dev/null
-        for pid in $started_pids; do kill "$pid" 2>/dev/null; done
-        for pid in $started_pids; do wait "$pid" 2>/dev/null; done
-    }
-fi
+# tmux's server outlives the xterm it was started in, and GNU screen detaches when its xterm
+# goes: both are ended first.
+cleanup_more() {
+    case $terminal in
+    tmux) tmux -L "$session" kill-server 2>/dev/null ;;
+    screen) screen -S "$session" -X quit >/dev/null 2>&1 ;;
+    esac
+    for pid in $started_pids; do kill "$pid" 2>/dev/null; done
+    for pid in $started_pids; do wait "$pid" 2>/dev/null; done
+}
 
 milliseconds() { date +%s%3N; }
 shot() { import -window root -depth 8 "ppm:$work/$1.ppm" 2>/dev/null; }
@@ -156,7 +159,7 @@ row() { echo "| $terminal | $(cat "$work/term") | $2 × $1 | $drawn | $board |";
 
 wait_for 300 test -s "$work/term" || { fail start "the terminal ran nothing"; finish; }
 ended() { [ -e "$work/status" ]; }
-drawing() { [ "$(wc -c <"$work/typescript" 2>/dev/null || echo 0)" -gt 20000 ] || ended; }
+drawing() { [ "$(wc -c 2>/dev/null <"$work/typescript" || echo 0)" -gt 20000 ] || ended; }
 wait_for 200 drawing || fail draw "zarnline wrote less than 20 kB"
 drawn=$(python3 "$e2e_dir/what_was_drawn.py" "$work/typescript")
 
