@@ -1,9 +1,12 @@
 #!/bin/sh
 # zarnline in a terminal as it comes out of its Debian package, on its default settings, run as
-# over ssh (no display named for the program): it keeps drawing until a key, a key ends it with
-# status 0, and the terminal's modes are as they were; then pairDeal deals in the same terminal.
-# Prints one line of what the terminal got, measured from the bytes the program wrote:
-#   TERMINAL | TERM | size | what zarnline drew | pairDeal
+# over ssh (no display named for the program): it keeps drawing until a key (screenshots a few
+# seconds apart differ), a key typed into the window ends it with status 0, its terminal's modes
+# are as they were and no title changed; then pairDeal deals in the same terminal, its board
+# whole where it fits and told where not.
+# Prints one line of what the terminal got, measured from the bytes the programs wrote:
+#   | TERMINAL | TERM | size | what zarnline drew | pairDeal's board |
+# Where ZARN_E2E_KEEP names a folder, the screenshots and recordings are kept there.
 # Usage: terminal_matrix.sh TERMINAL DISPLAY_NUMBER ZARNLINE PAIRDEAL
 #   TERMINAL: xterm xterm-vt340 uxterm urxvt st mlterm kitty xfce4-terminal foot tmux screen
 #   (tmux and screen run in a plain xterm; foot runs under weston, nested in the X server)
