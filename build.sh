@@ -14,8 +14,8 @@ packages=(
     tmux screen clang-14 libclang-rt-14-dev
     libx11-dev libxext-dev xvfb x11-utils x11-apps xdotool python3 xscreensaver dbus openbox
     dpkg-dev file lintian desktop-file-utils appstream libxml2-utils mandoc
-    xterm mlterm kitty imagemagick locales
-    rxvt-unicode stterm xfce4-terminal foot weston
+    xterm mlterm kitty imagemagick locales weston libgl1-mesa-dri
+    rxvt-unicode stterm xfce4-terminal foot
 )
 
 install_missing() {

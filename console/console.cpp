@@ -87,6 +87,16 @@ void say_output_failed(int error_number) {
     [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, text.data(), text.size());
 }
 
+// A host whose screen was taken away ends the run where the program's loop met it.
+template <typename Call> auto through_host(std::string_view where, Call call) {
+    try {
+        return call();
+    } catch (const ScreenTakenAway& taken) {
+        if (!taken.error) end_program();
+        fail(*taken.error, where);
+    }
+}
+
 } // namespace
 
 void Host::pace_frame(const ScreenModel& screen, int) {
@@ -201,7 +211,7 @@ void draw_line(int x1, int y1, int x2, int y2, int colour) {
 std::string poll_key() {
     // Every way out of an animation ends cleanly, a terminating signal as well as a key.
     if (const int signal_number = pending_termination()) end_with_signal(signal_number);
-    return host().poll_key();
+    return through_host("poll_key", [] { return host().poll_key(); });
 }
 
 void check_break() {
@@ -211,7 +221,7 @@ void check_break() {
 
 void pace_frame(int frames_per_second) {
     if (frames_per_second < 1) fail(Error::illegal_function_call, "pace_frame");
-    host().pace_frame(model, frames_per_second);
+    through_host("pace_frame", [&] { host().pace_frame(model, frames_per_second); });
 }
 
 float seconds_since_midnight() {

@@ -20,6 +20,8 @@ std::string_view message(Error error) {
         return "Disk not ready";
     case Error::device_io:
         return "Device I/O error";
+    case Error::device_unavailable:
+        return "Device unavailable";
     case Error::overflow:
         return "Overflow";
     case Error::subscript_out_of_range:

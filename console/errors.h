@@ -13,6 +13,7 @@ enum class Error {
     disk_full,
     disk_not_ready,
     device_io,
+    device_unavailable,
     overflow,
     subscript_out_of_range,
     break_key,

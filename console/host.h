@@ -1,11 +1,20 @@
 #pragma once
 
+#include "console/errors.h"
 #include "console/model/screen_model.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace console {
+
+// Thrown by a host from poll_key or pace_frame when its screen was taken away in the middle of
+// a run (a display that went away, a screen saver's window destroyed): the run ends there, with
+// the failure report of `error` where there is one, as a normal end where there is none.
+struct ScreenTakenAway {
+    std::optional<Error> error;
+};
 
 // Where a run's screen and keyboard live: a window, a terminal, or a test's script.
 // A host renders the screen model it is given and keeps no screen state of its own beyond a
@@ -27,13 +36,15 @@ class Host {
     // time step and presents at the display's own rate, asleep in between.
     virtual void pace_frame(const ScreenModel& screen, int frames_per_second);
 
-    // One waiting key's text, or empty text; never waits.
+    // One waiting key's text, or empty text; never waits. May throw ScreenTakenAway, as may
+    // pace_frame.
     virtual std::string poll_key() = 0;
 
     // Acts on pause and suspend requests of a program that checks for break between steps.
     virtual void check_pause(const ScreenModel& screen);
 
-    // Whether a person can press a key here to dismiss a failure report.
+    // Whether a person can press a key here to dismiss a failure report (not where the screen
+    // was taken away).
     virtual bool has_keyboard() const = 0;
 
     // Waits for one key; returns early when a signal is recorded.

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -75,6 +77,57 @@ TEST(FailureReport, FilesAreClosedWithWhatWasWritten) {
     std::ifstream in(name, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), " 12 \r\n");
     std::filesystem::remove_all(dir);
+}
+
+// A host whose screen is taken away at the first poll for a key or the first frame.
+class TakenAwayHost : public console::HeadlessHost {
+  public:
+    TakenAwayHost(std::optional<console::Error> error, bool at_frame)
+        : error_(error), at_frame_(at_frame) {}
+    std::string poll_key() override {
+        if (!at_frame_) throw console::ScreenTakenAway{error_};
+        return {};
+    }
+    void pace_frame(const console::ScreenModel&, int) override {
+        if (at_frame_) throw console::ScreenTakenAway{error_};
+    }
+
+  private:
+    std::optional<console::Error> error_;
+    bool at_frame_;
+};
+
+TEST(ScreenTakenAway, EndsTheRunWithItsReportOrAsANormalEnd) {
+    using console::Error;
+    struct Case {
+        std::optional<Error> error;
+        bool at_frame;
+        int status;
+        std::string report;
+    };
+    const Case cases[] = {
+        {std::nullopt, false, 0, ""},
+        {std::nullopt, true, 0, ""},
+        {Error::device_unavailable, false, 1, "\nDevice unavailable in poll_key\n"},
+        {Error::illegal_function_call, true, 1, "\nIllegal function call in pace_frame\n"},
+    };
+    for (const Case& c : cases) {
+        TakenAwayHost host(c.error, c.at_frame);
+        const int status = run_program(host, [] {
+            console::open_graphics_screen();
+            for (;;) {
+                console::pace_frame(100);
+                static_cast<void>(console::poll_key());
+            }
+        });
+        EXPECT_EQ(status, c.status) << c.report;
+        EXPECT_EQ(host.report_text(), c.report);
+        EXPECT_TRUE(host.finished());
+        // A normal end gives the graphics screen way to the text screen, as end_program does.
+        if (!c.error) {
+            EXPECT_EQ(console::screen().mode, console::ScreenMode::text);
+        }
+    }
 }
 
 TEST(Signals, TheBreakKeyIsReportedAndEndsWithStatus130) {

@@ -1,12 +1,11 @@
 #!/bin/sh
 # zarnline where nothing can show the graphics screen (no display, output not a terminal): the
 # report alone on standard output, nothing on standard error, status 1; and the same where the
-# window module is missing, with the reason on standard error.
-# Usage: zarnline_no_display.sh PATH_TO_ZARNLINE. Exit 77 (skipped) where a graphics card
-# could give SDL a display of its own.
+# window module is missing, with the reason on standard error. A graphics card is no display to
+# try: only DISPLAY or WAYLAND_DISPLAY names one.
+# Usage: zarnline_no_display.sh PATH_TO_ZARNLINE
 set -u
 zarnline=${1:?usage: zarnline_no_display.sh PATH_TO_ZARNLINE}
-ls /dev/dri/card* >/dev/null 2>&1 && { echo "a graphics card is present: skipped"; exit 77; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

@@ -2,7 +2,10 @@
 
 #include "console/hosts/window/foreign_window.h"
 #include "console/hosts/window/key_of_event.h"
+#include "console/hosts/window/video_drivers.h"
+#include "console/hosts/window/wayland_connection.h"
 #include "console/hosts/window/x11_canvas.h"
+#include "console/hosts/window/x11_errors.h"
 #include "console/model/glyph_painting.h"
 #include "console/model/letterbox.h"
 #include "console/model/vga_palette.h"
@@ -14,31 +17,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace console {
 namespace {
-
-bool is_fallback_driver(const char* driver) {
-    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
-                      std::strcmp(driver, "evdev") == 0);
-}
-
-// The drivers to try when the user chose none, in SDL's own order: none that shows nothing,
-// and Wayland only where a compositor's socket can be found, since its probe otherwise
-// complains on standard error.
-std::string display_drivers() {
-    const bool wayland_possible = std::getenv("WAYLAND_DISPLAY") || std::getenv("XDG_RUNTIME_DIR");
-    std::string drivers;
-    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
-        const char* name = SDL_GetVideoDriver(i);
-        if (!name || is_fallback_driver(name)) continue;
-        if (!wayland_possible && std::strcmp(name, "wayland") == 0) continue;
-        if (!drivers.empty()) drivers += ',';
-        drivers += name;
-    }
-    return drivers;
-}
 
 PixelFormat format_of(const SDL_PixelFormat& format) {
     return {format.BytesPerPixel, format.Rshift, format.Gshift, format.Bshift,
@@ -51,9 +34,6 @@ void name_the_program() {
     SDL_SetHint(SDL_HINT_SCREENSAVER_INHIBIT_ACTIVITY_NAME, "zarnline");
     // SDL reads the X window class from the environment alone.
     setenv("SDL_VIDEO_X11_WMCLASS", "zarnline", 0);
-    // Nothing here reads typed text, so the input method needs no compose table: parsing the
-    // locale's took a third of the start-up.
-    setenv("XCOMPOSEFILE", "/dev/null", 1);
 }
 
 } // namespace
@@ -62,26 +42,14 @@ std::unique_ptr<WindowHost> WindowHost::connect(const WindowTarget& target) {
     // SIGINT and SIGTERM stay with the program's own recorders.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     name_the_program();
+    // Before SDL's connection opens, so that no X error ends the process Xlib's way.
+    take_over_x_errors();
+    forget_x_trouble();
     const bool foreign = target.kind != WindowTarget::Kind::own;
     // Drawing inside the screen saver, it must not keep the screen saver away.
     if (foreign) SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    // The window surface straight to the display: cheaper than a texture for a picture that
-    // changes in a few lines at a time.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // SDL falls back on a driver that shows nothing when no display answers; that counts as
-    // no display unless the user asked for it.
-    const char* chosen = std::getenv("SDL_VIDEODRIVER");
-    if (!(chosen && *chosen)) {
-        // A screen saver's window id, like the root's, is an X window's.
-        const std::string drivers = foreign ? "x11" : display_drivers();
-        if (drivers.empty()) return nullptr;
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-    }
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return nullptr;
-    if (is_fallback_driver(SDL_GetCurrentVideoDriver()) && !(chosen && *chosen)) {
-        SDL_Quit();
-        return nullptr;
-    }
+    // A screen saver's window id, like the root's, is an X window's.
+    if (!start_video(foreign)) return nullptr;
     std::unique_ptr<WindowHost> host(new WindowHost);
     host->sdl_started_ = true;
     host->target_ = target;
@@ -89,9 +57,7 @@ std::unique_ptr<WindowHost> WindowHost::connect(const WindowTarget& target) {
 }
 
 WindowHost::~WindowHost() {
-    canvas_.reset();
-    if (window_) SDL_DestroyWindow(window_);
-    if (sdl_started_) SDL_Quit();
+    finish(ScreenModel{});
 }
 
 SDL_Window* WindowHost::create_window() {
@@ -114,6 +80,11 @@ bool WindowHost::open_graphics() {
     if (window_) return true;
     window_ = create_window();
     if (!window_) return false;
+    display_ = x_connection_of(window_);
+    wayland_ = wayland_connection_of(window_);
+    outlive_connection(display_);
+    // A window it was handed is destroyed by its owner when its turn is over.
+    if (target_.kind == WindowTarget::Kind::given) watch_window_loss(target_.id);
     // Over the root or a window it was handed, the pointer is its owner's business.
     if (target_.screen_savers) SDL_ShowCursor(SDL_DISABLE);
     // Nothing here reads text input or the mouse; leaving them on only costs events.
@@ -132,7 +103,7 @@ bool WindowHost::open_graphics() {
     pacer_.set_present_interval(present_interval_);
     redraw_needed_ = true;
     canvas_ = X11Canvas::attach(window_);
-    if (!bind_surface()) {
+    if (!bind_surface() || trouble().any()) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
         return false;
@@ -247,7 +218,7 @@ const std::uint8_t* WindowHost::picture_of(const ScreenModel& screen) {
 }
 
 void WindowHost::present(const ScreenModel& screen) {
-    if (!window_) return;
+    if (!window_ || taken_away_) return;
     SDL_Event events[8];
     int count = 0;
     while ((count = SDL_PeepEvents(events, 8, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT)) >
@@ -317,6 +288,7 @@ void WindowHost::pace_frame(const ScreenModel& screen, int frames_per_second) {
     if (pacer_.presentation_due()) {
         present(screen);
         pacer_.presented();
+        end_if_taken_away();
     }
     pacer_.sleep_until_burst();
 }
@@ -325,6 +297,7 @@ std::string WindowHost::poll_key() {
     // Ctrl+Z in the terminal it was started from stops it, as it would any program there.
     if (take_stop_request()) stop_process();
     if (!window_) return {};
+    end_if_taken_away();
     // Asking the display for events costs a round of system calls; more often than it
     // refreshes would find nothing new to show a key's effect on.
     const auto now = FramePacer::Clock::now();
@@ -335,6 +308,7 @@ std::string WindowHost::poll_key() {
             SDL_PumpEvents();
             last_sdl_pump_ = now;
         }
+        end_if_taken_away();
     }
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
@@ -350,13 +324,29 @@ void WindowHost::wait_key(const ScreenModel& screen) {
     if (!window_) return;
     present(screen);
     SDL_Event event;
-    while (pending_termination() == 0) {
+    while (pending_termination() == 0 && !trouble().any()) {
         if (!SDL_WaitEventTimeout(&event, 100)) continue;
         if (!key_of_event(event).empty()) return;
         take_window_event(event);
         take_mouse_event(event);
         if (event.type == SDL_WINDOWEVENT || event.type == SDL_MOUSEBUTTONDOWN) present(screen);
     }
+}
+
+XTrouble WindowHost::trouble() const {
+    XTrouble found = x_trouble();
+    if (wayland_connection_failed(wayland_)) found.connection_lost = true;
+    return found;
+}
+
+void WindowHost::end_if_taken_away() {
+    const XTrouble found = trouble();
+    if (!found.any()) return;
+    taken_away_ = true;
+    // Whoever gave the window took it back: for a screen saver, that is the end of its turn.
+    if (found.window_gone) throw ScreenTakenAway{};
+    throw ScreenTakenAway{found.connection_lost ? Error::device_unavailable
+                                                : Error::illegal_function_call};
 }
 
 void WindowHost::report(const ScreenModel&, std::string_view text) {
@@ -366,15 +356,18 @@ void WindowHost::report(const ScreenModel&, std::string_view text) {
 
 void WindowHost::finish(const ScreenModel&) {
     canvas_.reset();
-    if (window_) {
-        SDL_DestroyWindow(window_);
-        window_ = nullptr;
-        surface_ = nullptr;
-    }
-    if (sdl_started_) {
-        SDL_Quit();
-        sdl_started_ = false;
-    }
+    // A server that is gone has nothing left to give back, and SDL's teardown would meet the
+    // loss again on a connection of its own, which the program cannot make outlive it.
+    const bool server_gone = trouble().connection_lost;
+    if (window_ && !server_gone) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    surface_ = nullptr;
+    if (sdl_started_ && !server_gone) SDL_Quit();
+    sdl_started_ = false;
+    forget_connection(display_);
+    display_ = nullptr;
+    wayland_ = nullptr;
+    watch_window_loss(0);
 }
 
 } // namespace console

@@ -5,6 +5,7 @@
 #include "console/hosts/window/fps_overlay.h"
 #include "console/hosts/window/pixel_scaler.h"
 #include "console/hosts/window/window_target.h"
+#include "console/hosts/window/x11_errors.h"
 #include "console/system/frame_pacer.h"
 
 #include <array>
@@ -15,6 +16,8 @@
 
 struct SDL_Window;
 struct SDL_Surface;
+struct _XDisplay;
+struct wl_display;
 struct SDL_Rect;
 union SDL_Event;
 
@@ -39,7 +42,7 @@ class WindowHost : public Host {
     void present(const ScreenModel& screen) override;
     void pace_frame(const ScreenModel& screen, int frames_per_second) override;
     std::string poll_key() override;
-    bool has_keyboard() const override { return window_ != nullptr; }
+    bool has_keyboard() const override { return window_ != nullptr && !taken_away_; }
     void wait_key(const ScreenModel& screen) override;
     void report(const ScreenModel& screen, std::string_view text) override;
     void finish(const ScreenModel& screen) override;
@@ -77,12 +80,19 @@ class WindowHost : public Host {
     // in its glyphs.
     const std::uint8_t* picture_of(const ScreenModel& screen);
     void draw(const std::uint8_t* picture);
+    // What went wrong with the display: X's errors, and a Wayland compositor gone.
+    XTrouble trouble() const;
+    // Throws ScreenTakenAway once the display reported trouble: the run ends the program's way.
+    void end_if_taken_away();
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr; // owned by the window
     bool sdl_started_ = false;
     WindowTarget target_;
     std::unique_ptr<FpsOverlay> fps_;
+    _XDisplay* display_ = nullptr;  // SDL's connection, on X11
+    wl_display* wayland_ = nullptr; // SDL's connection, on Wayland
+    bool taken_away_ = false;
     bool fullscreen_ = false;
     bool redraw_needed_ = true;  // every pixel converted again, then sent
     bool resend_needed_ = false; // every pixel sent again as it is

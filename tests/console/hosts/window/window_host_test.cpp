@@ -306,14 +306,16 @@ TEST_F(Window, FinishClosesTheWindow) {
     EXPECT_EQ(host_->poll_key(), "");
 }
 
-TEST(WindowConnect, NoDisplayMeansNoWindowHost) {
-    // A console with a graphics card is a display SDL can reach without X or Wayland.
-    if (std::filesystem::exists("/dev/dri")) GTEST_SKIP() << "a DRM device is a display here";
+TEST(WindowConnect, NoDisplayNamedMeansNoWindowHost) {
+    // Over ssh the desktop's own sockets (Wayland's default one in XDG_RUNTIME_DIR, a graphics
+    // card) are there to be found; only a display the environment names is tried.
     const SavedVariable saved[] = {SavedVariable("SDL_VIDEODRIVER"), SavedVariable("DISPLAY"),
-                                   SavedVariable("WAYLAND_DISPLAY")};
+                                   SavedVariable("WAYLAND_DISPLAY"),
+                                   SavedVariable("XDG_RUNTIME_DIR")};
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
+    setenv("XDG_RUNTIME_DIR", std::filesystem::temp_directory_path().c_str(), 1);
     EXPECT_EQ(WindowHost::connect(), nullptr);
 }
 

@@ -1,0 +1,67 @@
+#!/bin/sh
+# zarnline's window taken away under Xvfb: a screen saver's window destroyed by its owner ends
+# it quietly with status 0 (the screen saver is over); the X server killed, in a window of its
+# own and in a screen saver's, ends it with the program's own report and status 1. Standard
+# error never has Xlib's text.
+# Usage: zarnline_display_lost.sh PATH_TO_ZARNLINE DISPLAY_NUMBER
+set -u
+zarnline=${1:?usage: zarnline_display_lost.sh PATH_TO_ZARNLINE DISPLAY_NUMBER}
+. "$(dirname "$0")/window_harness.sh"
+needs xlogo xwininfo xdotool
+start_xvfb "${2:?display number}" 1280x1024
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+
+# screen_saver_window: starts an xlogo (its pid in $logo_pid) and puts its drawing area, the
+# window a screen saver would hand its program, in $area.
+screen_saver_window() {
+    xlogo -geometry 640x480+0+0 2>"$work/xlogo.err" &
+    logo_pid=$!
+    started $logo_pid
+    wait_for 50 xwininfo -name xlogo >/dev/null 2>&1 ||
+        { fail xlogo "no window"; cat "$work/xlogo.err"; exit $failures; }
+    logo=$(xwininfo -name xlogo | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
+    area=$(xwininfo -id "$logo" -children |
+        sed -n 's/^ *\(0x[0-9a-f]*\) (has no name).*/\1/p' | head -n 1)
+}
+
+# animating PID: whether the process has slept and woken more than 20 times (it draws).
+animating() { [ "$(sed -n 's/^voluntary_ctxt_switches:[[:space:]]*//p' "/proc/$1/status")" -gt 20 ]; }
+
+# expect_end NAME PID STATUS STDOUT: the end a run must come to once its window is gone.
+expect_end() {
+    wait_for 50 process_gone "$2" || fail "$1" "still running 5 s after its window went away"
+    expect_status "$2" "$3" "$1"
+    printf '%b' "$4" | cmp -s - "$work/$1.out" || { fail "$1" "standard output:"; cat "$work/$1.out"; }
+    [ -s "$work/$1.err" ] && { fail "$1" "standard error:"; cat "$work/$1.err"; }
+}
+
+screen_saver_window
+XSCREENSAVER_WINDOW=$area "$zarnline" </dev/null >"$work/destroyed.out" 2>"$work/destroyed.err" &
+pid=$!
+started $pid
+wait_for 50 animating $pid || fail destroyed "not drawing"
+kill $logo_pid
+expect_end destroyed $pid 0 ""
+wait_for 50 process_gone $logo_pid
+
+screen_saver_window
+XSCREENSAVER_WINDOW=$area "$zarnline" </dev/null >"$work/saver.out" 2>"$work/saver.err" &
+saver=$!
+started $saver
+"$zarnline" </dev/null >"$work/window.out" 2>"$work/window.err" &
+window=$!
+started $window
+wait_for 50 animating $saver || fail saver "not drawing"
+wait_for 50 window_of $window >/dev/null || fail window "no window"
+wait_for 50 animating $window || fail window "not drawing"
+kill "$xvfb"
+# Whichever call meets the loss first names itself in the report.
+for run in saver window; do
+    eval "pid=\$$run"
+    wait_for 50 process_gone "$pid" || fail "$run" "still running 5 s after the X server went"
+    expect_status "$pid" 1 "$run"
+    grep -Eq '^Device unavailable in (poll_key|pace_frame)$' "$work/$run.out" ||
+        { fail "$run" "standard output:"; cat "$work/$run.out"; }
+    [ -s "$work/$run.err" ] && { fail "$run" "standard error:"; cat "$work/$run.err"; }
+done
+exit $failures
