@@ -25,9 +25,9 @@ class BenchHost : public console::Host {
     void screen_changed(const console::ScreenModel&) override {}
     void pace_frame(const console::ScreenModel& screen, int frames_per_second) override {
         // Presentations spread evenly over the frames, as the pacer spaces them in time.
-        const long before = frame_ * presents_per_second / frames_per_second;
+        const long before = frame_ * per_second_ / frames_per_second;
         ++frame_;
-        if (frame_ * presents_per_second / frames_per_second != before) present(screen);
+        if (frame_ * per_second_ / frames_per_second != before) present(screen);
     }
     std::string poll_key() override { return {}; }
     bool has_keyboard() const override { return false; }
@@ -36,9 +36,11 @@ class BenchHost : public console::Host {
     void finish(const console::ScreenModel&) override {}
 
     std::size_t bytes() const { return bytes_; }
+    void present_per_second(int count) { per_second_ = count; }
 
   protected:
     long frame_ = 0;
+    long per_second_ = presents_per_second;
     std::size_t bytes_ = 0;
 };
 
@@ -67,12 +69,18 @@ class CellHost : public BenchHost {
     int rows_;
 };
 
-// Kitty images or sixels, on cells of 8 x 16 pixels.
+// Kitty images or sixels, on cells of `cell_width` x `cell_height` pixels.
 class PictureHost : public BenchHost {
   public:
-    PictureHost(bool kitty, int columns, int rows)
+    PictureHost(bool kitty, int columns, int rows, int cell_width = 8, int cell_height = 16)
         : kitty_(kitty), columns_(columns), rows_(rows),
-          layout_(console::sixel_layout(columns, rows, columns * 8, rows * 16)) {}
+          layout_(console::sixel_layout(columns, rows, columns * cell_width, rows * cell_height)) {}
+
+    // Drawings so far; the bytes of the last, and of the whole picture for it once asked.
+    long drawings() const { return drawings_; }
+    std::size_t last_change() const { return last_change_; }
+    std::size_t last_whole() const { return last_whole_; }
+    void measure_whole() { measure_whole_ = true; }
 
     void present(const console::ScreenModel& screen) override {
         // Sixels wait while the host's byte rate says the terminal is still busy.
@@ -92,6 +100,13 @@ class PictureHost : public BenchHost {
                 console::sixel_changes(previous, screen.graphics, console::vga_palette(), layout_)
                     .size();
         }
+        ++drawings_;
+        last_change_ = bytes_ - before;
+        if (measure_whole_) {
+            last_whole_ =
+                console::sixel_changes(nullptr, screen.graphics, console::vga_palette(), layout_)
+                    .size();
+        }
         *rendered_ = screen.graphics;
         shown_ = true;
         free_at_frame_ = frame_ + static_cast<long>((bytes_ - before) / sixel_bytes_per_frame);
@@ -104,6 +119,10 @@ class PictureHost : public BenchHost {
     console::SixelLayout layout_;
     bool shown_ = false;
     long free_at_frame_ = 0;
+    long drawings_ = 0;
+    std::size_t last_change_ = 0;
+    std::size_t last_whole_ = 0;
+    bool measure_whole_ = false;
     // The host's limit of 1 MB a second, at 100 frames a second.
     static constexpr std::size_t sixel_bytes_per_frame = 10'000;
     std::unique_ptr<console::GraphicsScreen> rendered_ =
@@ -149,12 +168,61 @@ void BM_AnimationSecond(benchmark::State& state) {
 void BM_PictureSecond(benchmark::State& state) {
     const bool kitty = state.range(0) == 1;
     PictureHost host(kitty, static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+    if (!kitty) host.present_per_second(12); // the host's most for sixels
     console::Services fixed_clock;
     fixed_clock.time_of_day = [] { return 12 * 3600.0; };
     console::run(
         host, [&] { animation_seconds(state, host); }, fixed_clock);
     state.SetLabel(kitty ? "kitty" : "sixel, 8 x 16 cells");
 }
+
+// One sixel drawing of the running trail against the whole picture, at xterm's 6 x 13-pixel
+// cells and at 8 x 16: at 30 drawings a second (100 frames a second: a change of three or four
+// frames), and at the host's 12 sixel drawings a second (eight or nine frames).
+void BM_SixelChange(benchmark::State& state) {
+    PictureHost host(false, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                     static_cast<int>(state.range(2)), static_cast<int>(state.range(3)));
+    host.present_per_second(static_cast<int>(state.range(4)));
+    console::Services fixed_clock;
+    fixed_clock.time_of_day = [] { return 12 * 3600.0; };
+    double changes = 0, wholes = 0, drawings = 0;
+    console::run(
+        host,
+        [&] {
+            zarnline::start_up();
+            for (int frame = 0; frame < 1000; ++frame) {
+                console::pace_frame(zarnline::frames_per_second);
+                zarnline::run_frame();
+            }
+            host.measure_whole();
+            // Ten seconds of drawings at every iteration, each drawing measured on its own.
+            for (auto _ : state) {
+                for (int frame = 0; frame < 10 * zarnline::frames_per_second; ++frame) {
+                    const long before = host.drawings();
+                    console::pace_frame(zarnline::frames_per_second);
+                    zarnline::run_frame();
+                    if (host.drawings() == before) continue;
+                    changes += static_cast<double>(host.last_change());
+                    wholes += static_cast<double>(host.last_whole());
+                    ++drawings;
+                }
+            }
+        },
+        fixed_clock);
+    state.counters["change_bytes"] = changes / drawings;
+    state.counters["whole_bytes"] = wholes / drawings;
+    state.counters["change_share"] = changes / wholes;
+}
+
+BENCHMARK(BM_SixelChange)
+    ->ArgNames({"columns", "rows", "cell_width", "cell_height", "drawings"})
+    ->Args({100, 36, 6, 13, 30})
+    ->Args({200, 60, 6, 13, 30})
+    ->Args({80, 25, 8, 16, 30})
+    ->Args({100, 36, 6, 13, 12})
+    ->Args({200, 60, 6, 13, 12})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_PictureSecond)
     ->ArgNames({"kitty", "columns", "rows"})

@@ -15,10 +15,16 @@ struct Question {
 };
 
 // Device attributes stay last. The kitty query names image 31, a one-pixel image the terminal
-// only checks, never keeps. Colour 255 of the palette exists only in a terminal of 256
-// colours; XTGETTCAP asks for terminfo's Co and RGB (in hex) where the terminal allows it.
+// only checks, never keeps. Some terminals take kitty images but not edits of them: image 7530,
+// one pixel, is sent unseen, edited with an answer asked for, and deleted. Colour 255 of the
+// palette exists only in a terminal of 256 colours; XTGETTCAP asks for terminfo's Co and RGB (in
+// hex) where the terminal allows it.
 constexpr Question questions[] = {
     {"\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\", false, false, false},
+    {"\x1b_Ga=t,q=2,i=7530,s=1,v=1,t=d,f=24;AAAA\x1b\\"
+     "\x1b_Ga=f,r=1,i=7530,x=0,y=0,s=1,v=1,t=d,f=24;AAAA\x1b\\"
+     "\x1b_Ga=d,d=I,q=2,i=7530\x1b\\",
+     false, false, false},
     {"\x1b[14t", true, true, false},
     {"\x1b]4;255;?\x1b\\", false, true, true},
     {"\x1bP+q436f\x1b\\", false, false, true},
@@ -127,6 +133,11 @@ std::string terminal_query(const Asking& where) {
 void take_reply(TerminalAnswers& answers, std::string_view reply) {
     if (reply.starts_with("\x1b_G")) {
         if (reply.starts_with("\x1b_Gi=31;OK")) answers.kitty_graphics = true;
+        // kitty names the frame too: "i=7530,r=1;OK".
+        const std::size_t message = reply.find(';');
+        if ((reply.starts_with("\x1b_Gi=7530;") || reply.starts_with("\x1b_Gi=7530,")) &&
+            reply.substr(message + 1).starts_with("OK"))
+            answers.kitty_frames = true;
     } else if (reply.starts_with("\x1b]4;")) {
         palette_colour(answers, string_body(reply, "\x1b]4;"));
     } else if (reply.starts_with("\x1bP1+r")) {

@@ -23,6 +23,7 @@ std::string terminal_query(const Asking& where = {});
 
 struct TerminalAnswers {
     bool kitty_graphics = false;
+    bool kitty_frames = false; // it applied an edit to a test image, as animation needs
     bool sixel = false;
     int pixel_width = 0; // 0: not told
     int pixel_height = 0;

@@ -97,18 +97,28 @@ void TerminalSession::enter(std::string_view on, std::string_view off) {
     arm_emergency();
 }
 
+void TerminalSession::end_cut_output() {
+    if (!cut_short_ || !output_is_terminal_) return;
+    cut_short_ = false;
+    // The terminal stopped reading in the middle of something, a picture's string perhaps:
+    // what it has not read yet is dropped so that the undo finds room, and is not taken into
+    // what was cut off.
+    tcflush(out_fd_, TCOFLUSH);
+    write_all(cut_output_end);
+}
+
 void TerminalSession::undo_all() {
     disarm_emergency_restore();
-    if (cut_short_ && output_is_terminal_) {
-        cut_short_ = false;
-        // The terminal stopped reading in the middle of something, a picture's string perhaps:
-        // what it has not read yet is dropped so that the undo finds room, and is not taken
-        // into what was cut off.
-        tcflush(out_fd_, TCOFLUSH);
-        write_all(cut_output_end);
-    }
+    end_cut_output();
     for (auto it = changes_.rbegin(); it != changes_.rend(); ++it)
         undo(*it);
+    // It may have stopped reading during the undo itself: the undo's bytes once more, on room
+    // made for them.
+    if (!cut_short_ || !output_is_terminal_) return;
+    end_cut_output();
+    for (auto it = changes_.rbegin(); it != changes_.rend(); ++it) {
+        if (!it->is_modes) write_all(it->off);
+    }
 }
 
 void TerminalSession::restore() {

@@ -80,6 +80,7 @@ class TerminalSession {
     void apply(Change& change);
     void undo(const Change& change);
     void undo_all();
+    void end_cut_output();
     void set_modes(const termios& modes);
     void write_briefly(std::string_view bytes);
     // Hands the undo of every change standing to the crash handler.

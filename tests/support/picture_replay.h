@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/hosts/pixel/kitty_image.h"
 #include "console/model/vga_palette.h"
 
 #include <algorithm>
@@ -119,6 +120,8 @@ struct KittyTerminal {
         };
         const std::string action = all.count("a") ? all.at("a") : "t";
         if (action == "q") return; // a question, answered elsewhere
+        // Another image: the program's question whether edits are applied.
+        if (all.count("i") && all.at("i") != std::to_string(console::kitty_image_id)) return;
         if (action == "d") {
             ++deletions;
             pixels.clear();
@@ -202,10 +205,11 @@ struct SixelTerminal {
                     ++end;
                 const std::string body = bytes.substr(at + 2, end - at - 2);
                 if (end < bytes.size() && bytes[end] == 'H') {
+                    // A parameter left out, or 0, is 1.
                     std::size_t p = 0;
-                    row_ = read_number(body, p);
+                    row_ = std::max(read_number(body, p), 1);
                     ++p;
-                    column_ = read_number(body, p);
+                    column_ = std::max(read_number(body, p), 1);
                 } else {
                     check(!strict, "not a cursor move at " + std::to_string(at));
                 }

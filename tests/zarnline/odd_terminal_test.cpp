@@ -32,6 +32,7 @@ const std::string vt340 = "\x1b[4;325;800t\x1b[?63;1;2;4;6c";
 const std::string tmux = "\x1b[?1;2c";
 constexpr std::string_view status_request = "\x1b[5n";
 constexpr const char* kitty_picture = "\x1b_Ga=T,";
+constexpr const char* sixel_picture = "\x1bP0;1;0q";
 constexpr const char* cell_below_row_99 = "\x1b\\[[1-9][0-9][0-9];[0-9]+H";
 
 int count(ProgramOnPty& terminal, const char* pattern) {
@@ -62,6 +63,16 @@ const SizeCase size_cases[] = {
     {"3 x 3 cells of 1 x 1 pixels", kitty, {25, 80, 800, 400}, {3, 3, 1, 1}, kitty_picture},
     {"65535 x 65535 cells", tmux, {25, 80, 0, 0}, {65535, 65535, 0, 0}, cell_below_row_99},
     {"kitty in 65535 x 65535 pixels", kitty, {25, 80, 0, 0}, {25, 80, 65535, 65535}, kitty_picture},
+    {"a VT340 of 100000 x 100000 pixels, answered",
+     "\x1b[4;100000;100000t\x1b[?63;4c",
+     {25, 80, 0, 0},
+     {25, 80, 0, 0},
+     sixel_picture},
+    {"a VT340 resized to 65535 x 65535 pixels",
+     vt340,
+     {25, 80, 0, 0},
+     {30, 90, 65535, 65535},
+     sixel_picture},
     {"kitty in 65535 x 65535 cells of a pixel",
      kitty,
      {25, 80, 0, 0},

@@ -2,6 +2,7 @@
 
 #include "console/hosts/pixel/kitty_image.h"
 #include "console/hosts/pixel/sixel_image.h"
+#include "console/hosts/pixel/way_of_drawing.h"
 #include "console/model/vga_palette.h"
 #include "console/system/signals.h"
 #include "console/terminal/ask_terminal.h"
@@ -19,8 +20,11 @@ namespace {
 // Presenting more often than this costs bytes and terminal time for nothing the eye can use.
 constexpr auto present_interval = std::chrono::microseconds(1'000'000 / 30);
 
-// Sixels at most this many bytes a second: a terminal draws them far slower than it reads text.
-constexpr double sixel_bytes_per_second = 1'000'000;
+// Sixels and whole kitty pictures at most this many bytes a second.
+constexpr double picture_bytes_per_second = 1'000'000;
+// Sixels at most this often: a terminal's cost goes with the number of drawings far more than
+// with their size (xterm's CPU at 30 a second is twice what it is at 12).
+constexpr auto sixel_interval = std::chrono::microseconds(1'000'000 / 12);
 // A terminal that has not answered a status request by now will not: stop waiting for it.
 constexpr auto echo_timeout = std::chrono::milliseconds(500);
 constexpr std::string_view status_request = "\x1b[5n";
@@ -46,6 +50,11 @@ bool keep_to(const CellGrid& shown, CellGrid& next, int most) {
         }
     }
     return cut;
+}
+
+// The whole screen cleared to black, in the way the terminal's colours allow.
+std::string_view black_screen(ColourDepth colours) {
+    return colours == ColourDepth::basic16 ? "\x1b[0;40m\x1b[2J" : "\x1b[0;48;5;16m\x1b[2J";
 }
 
 // The cell's shape where the window's pixels are not known: twice as tall as wide. A known
@@ -103,8 +112,28 @@ void PixelTerminalHost::ask_terminal_once() {
     presenter_ =
         PixelPresenter(style_for(terminal_), terminal_.colours, vga_palette(), terminal_.no_colour);
     last_poll_ = std::chrono::steady_clock::now();
+    const TerminalSize size = terminal_size(out_fd_, answers_.pixel_width, answers_.pixel_height);
+    drawing_ = way_of_drawing(answers_, terminal_.no_colour, size.pixel_width > 0);
+    terminal_.pixels = drawing_ == WayOfDrawing::sixel   ? PixelProtocol::sixel
+                       : drawing_ == WayOfDrawing::cells ? PixelProtocol::none
+                                                         : PixelProtocol::kitty;
     // The image goes with the program, also when it stops for a while.
     if (terminal_.pixels == PixelProtocol::kitty) session_.enter("", kitty_delete_picture());
+}
+
+void PixelTerminalHost::ask_pixel_size_again(const TerminalSize& before) {
+    if (answers_.pixel_width <= 0 || terminal_size(out_fd_).pixel_width > 0) return;
+    if (before.pixel_width > 0 && before.pixel_height > 0 && before.columns > 0 &&
+        before.rows > 0) {
+        // Until the answer comes, the cells are taken to be as large as they were.
+        const TerminalSize guess =
+            checked_size(rows_, columns_, long{before.pixel_width / before.columns} * columns_,
+                         long{before.pixel_height / before.rows} * rows_);
+        pixel_width_ = guess.pixel_width;
+        pixel_height_ = guess.pixel_height;
+    }
+    write("\x1b[14t");
+    pixel_size_asked_ = true;
 }
 
 void PixelTerminalHost::read_size() {
@@ -133,9 +162,9 @@ void PixelTerminalHost::terminal_lost() {
 void PixelTerminalHost::draw(const ScreenModel& screen) {
     if (!graphics_open_ || lost_ || screen.mode != ScreenMode::graphics) return;
     // Sixels need the pixel size; without it the cells do.
-    const bool pixels =
-        terminal_.pixels == PixelProtocol::kitty ||
-        (terminal_.pixels == PixelProtocol::sixel && pixel_width_ > 0 && pixel_height_ > 0);
+    const bool pixels = drawing_ == WayOfDrawing::kitty_edits ||
+                        drawing_ == WayOfDrawing::kitty_whole ||
+                        (drawing_ == WayOfDrawing::sixel && pixel_width_ > 0 && pixel_height_ > 0);
     if (pixels) {
         draw_pixels(screen.graphics);
     } else {
@@ -154,20 +183,39 @@ void PixelTerminalHost::draw(const ScreenModel& screen) {
 }
 
 void PixelTerminalHost::draw_pixels(const GraphicsScreen& screen) {
-    // A whole picture goes on a cleared screen: after a resize, the old one must not show.
-    std::string out = shown_valid_ ? "" : "\x1b[0m\x1b[2J";
     const GraphicsScreen* previous = shown_valid_ ? rendered_.get() : nullptr;
-    if (terminal_.pixels == PixelProtocol::kitty) {
-        out += previous
-                   ? kitty_changes(*previous, screen, vga_palette())
-                   : kitty_whole_picture(screen, vga_palette(),
-                                         kitty_area(columns_, rows_, pixel_width_, pixel_height_));
-    } else {
-        out += sixel_changes(previous, screen, vga_palette(),
-                             sixel_layout(columns_, rows_, pixel_width_, pixel_height_));
-        output_free_at_ = std::chrono::steady_clock::now() +
-                          std::chrono::microseconds(static_cast<long>(
-                              static_cast<double>(out.size()) * 1e6 / sixel_bytes_per_second));
+    std::string changes;
+    switch (drawing_) {
+    case WayOfDrawing::kitty_edits:
+        if (previous) {
+            changes = kitty_changes(*previous, screen, vga_palette());
+            break;
+        }
+        [[fallthrough]];
+    case WayOfDrawing::kitty_whole:
+        if (!previous || previous->pixels != screen.pixels) {
+            changes = kitty_whole_picture(screen, vga_palette(),
+                                          kitty_area(columns_, rows_, pixel_width_, pixel_height_));
+        }
+        break;
+    default:
+        changes = sixel_changes(previous, screen, vga_palette(),
+                                sixel_layout(columns_, rows_, pixel_width_, pixel_height_));
+    }
+    if (previous && changes.empty()) return;
+    std::string out(begin_synchronized);
+    // A whole picture goes on a cleared screen, after a resize too, on black whatever the
+    // terminal's own background.
+    if (!previous) out += black_screen(terminal_.colours);
+    out += changes;
+    out += end_synchronized;
+    // Terminals draw pixels far slower than they read text: whole pictures and sixels wait.
+    if (drawing_ != WayOfDrawing::kitty_edits) {
+        const auto taken = std::chrono::microseconds(
+            static_cast<long>(static_cast<double>(out.size()) * 1e6 / picture_bytes_per_second));
+        output_free_at_ =
+            std::chrono::steady_clock::now() +
+            (drawing_ == WayOfDrawing::sixel ? std::max(taken, sixel_interval) : taken);
     }
     write(out);
     *rendered_ = screen;
@@ -208,6 +256,11 @@ void PixelTerminalHost::take_replies() {
             link_rate_ = std::max(link_rate_ * 0.9, rate);
         }
         take_reply(answers_, reply);
+        if (pixel_size_asked_ && reply.ends_with('t')) {
+            pixel_size_asked_ = false;
+            read_size();
+            shown_valid_ = false;
+        }
     }
 }
 
@@ -248,7 +301,9 @@ void PixelTerminalHost::present(const ScreenModel& screen) {
 void PixelTerminalHost::act_on_signals() {
     if (take_stop_request()) suspend();
     if (take_resize() || take_continued()) {
+        const TerminalSize before{rows_, columns_, pixel_width_, pixel_height_};
         read_size();
+        ask_pixel_size_again(before);
         shown_valid_ = false; // the next frame redraws it all, at once
     }
 }

@@ -2,12 +2,14 @@
 
 #include "console/host.h"
 #include "console/hosts/pixel/pixel_presenter.h"
+#include "console/hosts/pixel/way_of_drawing.h"
 #include "console/system/frame_pacer.h"
 #include "console/terminal/capabilities.h"
 #include "console/terminal/cell_encoder.h"
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/terminal_replies.h"
 #include "console/terminal/terminal_session.h"
+#include "console/terminal/terminal_size.h"
 
 #include <chrono>
 #include <memory>
@@ -41,12 +43,15 @@ class PixelTerminalHost : public Host {
     // The pixel protocol the picture is drawn in (none: cells), known once the graphics screen
     // is open.
     PixelProtocol pixels() const { return terminal_.pixels; }
+    WayOfDrawing drawing() const { return drawing_; }
 
     // Bytes written to the terminal so far, for the benchmark.
 
   private:
     void ask_terminal_once();
     void read_size();
+    // After a resize, where only the terminal's answer tells the window's pixels.
+    void ask_pixel_size_again(const TerminalSize& before);
     void draw(const ScreenModel& screen);
     void draw_cells(const ScreenModel& screen);
     void draw_pixels(const GraphicsScreen& screen);
@@ -87,6 +92,8 @@ class PixelTerminalHost : public Host {
     bool asked_ = false;
     int pixel_width_ = 0; // the window in pixels, 0 when not known
     int pixel_height_ = 0;
+    bool pixel_size_asked_ = false; // since a resize; its answer redraws
+    WayOfDrawing drawing_ = WayOfDrawing::cells;
     // Sixels are held to a byte rate; before this, nothing more is sent.
     std::chrono::steady_clock::time_point output_free_at_{};
     // A status request follows every drawing on a terminal that answers: until its answer

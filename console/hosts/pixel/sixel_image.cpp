@@ -11,10 +11,20 @@ namespace {
 
 constexpr int band_height = 6;
 
+// Larger than this many times the model's size a picture shows nothing more, and a whole one
+// would keep the terminal (and with it the user's key) waiting for megabytes.
+constexpr int most_scale = 6;
+
 // The model row each terminal pixel row of the picture shows; -1 outside it.
 int model_row(const SixelLayout& layout, int y) {
     if (y < layout.picture.y || y >= layout.picture.y + layout.picture.height) return -1;
     return (y - layout.picture.y) * graphics_height / layout.picture.height;
+}
+
+// The first terminal pixel column (or row) of the picture that shows model column `model`,
+// of `size` terminal pixels across `count` model ones.
+int first_pixel(int model, int size, int count) {
+    return (model * size + count - 1) / count;
 }
 
 // A sixel level: 0..255 as the percentage that terminals take.
@@ -60,7 +70,8 @@ struct Band {
         if (!in_band[i]) {
             in_band[i] = true;
             used.push_back(index);
-            if (bits[i].empty()) bits[i].assign(static_cast<std::size_t>(width), 0);
+            if (bits[i].size() < static_cast<std::size_t>(width))
+                bits[i].assign(static_cast<std::size_t>(width), 0);
             first[i] = last[i] = x;
         }
         first[i] = std::min(first[i], x);
@@ -90,63 +101,170 @@ void append_register(std::string& out, int index, Rgb colour) {
     append_number(out, percent(colour.blue));
 }
 
-// Terminal pixel rows top..bottom (exclusive) of the picture's cell columns as one image, at
-// the cursor standing on its top left cell. Colour registers are defined as each is first used.
-void append_image(std::string& out, const GraphicsScreen& screen, const RgbPalette& palette,
-                  const SixelLayout& layout, int top, int bottom) {
-    const int left = layout.cells.x * layout.cell_width;
-    const int width = layout.cells.width * layout.cell_width;
-    append_cursor_position(out, top / layout.cell_height + 1, layout.cells.x + 1);
-    // Pixel aspect 1:1, and pixels no sixel sets stay as they are.
+// Terminal pixels that one image covers; its top left is a cell's top left.
+struct Region {
+    int left = 0;
+    int top = 0;
+    int right = 0; // exclusive
+    int bottom = 0;
+};
+
+// One image of the region at the cursor standing on its top left cell: every pixel of the
+// picture inside it, and none around the picture, where the cells' black shows. Some terminals
+// keep sixels as pieces of cells that a new image replaces whole: what the region's cells show
+// of the picture is painted again, changed or not. Colour registers are defined as each is
+// first used.
+void append_image(std::string& out, const GraphicsScreen& next, const RgbPalette& palette,
+                  const SixelLayout& layout, const Region& region) {
+    const int width = region.right - region.left;
+    append_cursor_position(out, region.top / layout.cell_height + 1,
+                           region.left / layout.cell_width + 1);
+    // Pixel aspect 1:1, and pixels no sixel sets stay as they are (P2 = 1), rather than take
+    // the terminal's own background, which may be white.
     out += "\x1bP0;1;0q\"1;1;";
     append_number(out, width);
     out += ';';
-    append_number(out, bottom - top);
+    append_number(out, region.bottom - region.top);
 
+    const Box& p = layout.picture;
+    const int first_x = std::max(region.left, p.x);
+    const int end_x = std::min(region.right, p.x + p.width);
+    std::vector<int> model_x(static_cast<std::size_t>(std::max(end_x - first_x, 0)));
+    for (int x = first_x; x < end_x; ++x)
+        model_x[static_cast<std::size_t>(x - first_x)] = (x - p.x) * graphics_width / p.width;
     std::array<bool, 256> defined{};
     Band band;
     band.width = width;
-    for (int y = top; y < bottom; y += band_height) {
-        for (int r = 0; r < std::min(band_height, bottom - y); ++r) {
-            for (int x = 0; x < width; ++x)
-                band.add(layout.pixel(screen, left + x, y + r), x, r);
+    for (int y = region.top; y < region.bottom; y += band_height) {
+        if (y > region.top) out += '-';
+        for (int r = 0; r < std::min(band_height, region.bottom - y); ++r) {
+            const int row = model_row(layout, y + r);
+            if (row < 0) continue;
+            const std::size_t start = static_cast<std::size_t>(row * graphics_width);
+            for (std::size_t x = 0; x < model_x.size(); ++x) {
+                const auto column = static_cast<std::size_t>(model_x[x]);
+                band.add(next.pixels[start + column], first_x - region.left + static_cast<int>(x),
+                         r);
+            }
         }
-        for (const int index : band.used) {
+        for (std::size_t n = 0; n < band.used.size(); ++n) {
+            const int index = band.used[n];
             const auto i = static_cast<std::size_t>(index);
             if (!defined[i]) append_register(out, index, palette[i]);
             defined[i] = true;
             out += '#';
             append_number(out, index);
             append_colour_row(out, band.bits[i], band.first[i], band.last[i]);
-            out += '$';
+            if (n + 1 < band.used.size()) out += '$';
         }
         band.clear();
-        out += '-';
     }
     out += "\x1b\\";
 }
 
-// Which model rows differ between the two screens.
-std::array<bool, graphics_height> changed_rows(const GraphicsScreen* previous,
-                                               const GraphicsScreen& next) {
-    std::array<bool, graphics_height> changed{};
-    for (int y = 0; y < graphics_height; ++y) {
-        const auto* a = &next.pixels[static_cast<std::size_t>(y * graphics_width)];
-        changed[static_cast<std::size_t>(y)] =
-            previous == nullptr ||
-            !std::equal(a, a + graphics_width,
-                        &previous->pixels[static_cast<std::size_t>(y * graphics_width)]);
+// Unchanged cells between two changed ones are drawn with them up to this many: each image
+// costs its header and colours again.
+constexpr int most_gap = 2;
+
+// Which cells of cell row `row` show a pixel that changed, counted from the left edge.
+std::vector<bool> changed_cells(const GraphicsScreen& previous, const GraphicsScreen& next,
+                                const SixelLayout& layout, int row) {
+    const Box& p = layout.picture;
+    std::vector<bool> changed(static_cast<std::size_t>(layout.cells.x + layout.cells.width));
+    const int top = std::max(row * layout.cell_height, p.y);
+    const int bottom = std::min((row + 1) * layout.cell_height, p.y + p.height);
+    if (top >= bottom) return changed;
+    for (int model = model_row(layout, top); model <= model_row(layout, bottom - 1); ++model) {
+        const std::size_t start = static_cast<std::size_t>(model * graphics_width);
+        for (int x = 0; x < graphics_width; ++x) {
+            if (previous.pixels[start + static_cast<std::size_t>(x)] ==
+                next.pixels[start + static_cast<std::size_t>(x)])
+                continue;
+            const int left = p.x + first_pixel(x, p.width, graphics_width);
+            const int right = p.x + first_pixel(x + 1, p.width, graphics_width);
+            for (int cell = left / layout.cell_width;
+                 cell <= (right - 1) / layout.cell_width && right > left; ++cell)
+                changed[static_cast<std::size_t>(cell)] = true;
+        }
     }
     return changed;
 }
 
-} // namespace
-
-std::uint8_t SixelLayout::pixel(const GraphicsScreen& screen, int x, int y) const {
-    const int row = model_row(*this, y);
-    if (row < 0 || x < picture.x || x >= picture.x + picture.width) return 0;
-    return screen.at((x - picture.x) * graphics_width / picture.width, row);
+// The regions of cell row `row` that hold its changed cells, a group of them each.
+std::vector<Region> row_regions(const GraphicsScreen& previous, const GraphicsScreen& next,
+                                const SixelLayout& layout, int row) {
+    const std::vector<bool> changed = changed_cells(previous, next, layout, row);
+    const int cells = static_cast<int>(changed.size());
+    const Box& p = layout.picture;
+    std::vector<Region> regions;
+    for (int first = 0; first < cells;) {
+        if (!changed[static_cast<std::size_t>(first)]) {
+            ++first;
+            continue;
+        }
+        int last = first;
+        for (int cell = first + 1; cell < cells && cell <= last + most_gap + 1; ++cell)
+            if (changed[static_cast<std::size_t>(cell)]) last = cell;
+        regions.push_back({first * layout.cell_width, row * layout.cell_height,
+                           std::min((last + 1) * layout.cell_width, p.x + p.width),
+                           std::min((row + 1) * layout.cell_height, p.y + p.height)});
+        first = last + 1;
+    }
+    return regions;
 }
+
+// An image and its bytes.
+struct Piece {
+    Region region;
+    std::string bytes;
+    bool taken = false;
+};
+
+// A piece this many cell rows tall grows no more: encoding it again for every row would cost
+// too much.
+constexpr int most_piece_rows = 8;
+
+// Each changed row's regions, each joined with the piece above it that it overlaps where one
+// image of both costs fewer bytes than two (each image defines its colours anew).
+std::string changed_pieces(const GraphicsScreen& previous, const GraphicsScreen& next,
+                           const RgbPalette& palette, const SixelLayout& layout) {
+    const auto encode = [&](const Region& region) {
+        std::string bytes;
+        append_image(bytes, next, palette, layout, region);
+        return bytes;
+    };
+    std::string out;
+    std::vector<Piece> open; // the pieces that reach the row above
+    for (int row = layout.cells.y; row < layout.cells.y + layout.cells.height; ++row) {
+        std::vector<Piece> reaching;
+        for (const Region& region : row_regions(previous, next, layout, row)) {
+            Piece alone{region, encode(region)};
+            for (Piece& above : open) {
+                const Region& a = above.region;
+                if (above.taken || a.right <= region.left || region.right <= a.left ||
+                    region.bottom - a.top > most_piece_rows * layout.cell_height)
+                    continue;
+                const Region both{std::min(a.left, region.left), a.top,
+                                  std::max(a.right, region.right), region.bottom};
+                std::string joined = encode(both);
+                if (joined.size() < above.bytes.size() + alone.bytes.size()) {
+                    above.taken = true;
+                    alone = {both, std::move(joined)};
+                }
+                break;
+            }
+            reaching.push_back(std::move(alone));
+        }
+        for (const Piece& piece : open)
+            if (!piece.taken) out += piece.bytes;
+        open = std::move(reaching);
+    }
+    for (const Piece& piece : open)
+        out += piece.bytes;
+    return out;
+}
+
+} // namespace
 
 SixelLayout sixel_layout(int columns, int rows, int pixel_width, int pixel_height) {
     SixelLayout layout;
@@ -158,7 +276,7 @@ SixelLayout sixel_layout(int columns, int rows, int pixel_width, int pixel_heigh
     Box fit = fit_centred(columns * layout.cell_width, usable_height, 4, 3);
     if (fit.width >= graphics_width) {
         // Whole multiples keep every model pixel column equally wide.
-        const int width = fit.width / graphics_width * graphics_width;
+        const int width = std::min(fit.width / graphics_width, most_scale) * graphics_width;
         const int height = (width * 3 + 2) / 4;
         fit = {fit.x + (fit.width - width) / 2, fit.y + (fit.height - height) / 2, width, height};
     }
@@ -173,30 +291,16 @@ SixelLayout sixel_layout(int columns, int rows, int pixel_width, int pixel_heigh
 
 std::string sixel_changes(const GraphicsScreen* previous, const GraphicsScreen& next,
                           const RgbPalette& palette, const SixelLayout& layout) {
-    if (layout.picture.width <= 0 || layout.picture.height <= 0) return {};
-    const auto changed = changed_rows(previous, next);
-    const auto row_changed = [&](int cell_row) {
-        for (int y = cell_row * layout.cell_height; y < (cell_row + 1) * layout.cell_height; ++y) {
-            const int row = model_row(layout, y);
-            if (row >= 0 && changed[static_cast<std::size_t>(row)]) return true;
-        }
-        return previous == nullptr;
-    };
+    const Box& p = layout.picture;
+    if (p.width <= 0 || p.height <= 0) return {};
     std::string out;
-    const int end_row = layout.cells.y + layout.cells.height;
-    for (int row = layout.cells.y; row < end_row;) {
-        if (!row_changed(row)) {
-            ++row;
-            continue;
-        }
-        int run_end = row + 1;
-        while (run_end < end_row && row_changed(run_end))
-            ++run_end;
-        append_image(out, next, palette, layout, row * layout.cell_height,
-                     run_end * layout.cell_height);
-        row = run_end;
+    if (previous == nullptr) {
+        append_image(out, next, palette, layout,
+                     {layout.cells.x * layout.cell_width, layout.cells.y * layout.cell_height,
+                      p.x + p.width, p.y + p.height});
+        return out;
     }
-    return out;
+    return changed_pieces(*previous, next, palette, layout);
 }
 
 } // namespace console

@@ -18,22 +18,22 @@ struct SixelLayout {
     int cell_width = 0;
     int cell_height = 0;
     Box picture; // in terminal pixels
-    // The cells the picture touches: each update covers whole cell rows of these columns.
+    // The cells the picture touches.
     Box cells;
-
-    // The palette index the terminal pixel (x, y) shows: the model pixel under it, or black
-    // around the picture.
-    std::uint8_t pixel(const GraphicsScreen& screen, int x, int y) const;
 };
 
 // The picture kept to the screen's 4:3 look, as large as fits, and a whole multiple of the
-// model's size where that fits. The bottom two rows stay clear, since a sixel image reaching
-// them would scroll the screen.
+// model's size where that fits, at most six times it. The bottom two rows stay clear, since a
+// sixel image reaching them would scroll the screen.
 SixelLayout sixel_layout(int columns, int rows, int pixel_width, int pixel_height);
 
-// Bytes that bring a terminal showing `previous` (or anything, when null) to `next`: one sixel
-// image for each run of cell rows that changed, the palette's colours in colour registers
-// numbered as the palette. Empty when nothing changed.
+// Bytes that bring a terminal showing `previous` to `next`: for each cell row that changed, one
+// sixel image of the cells from its first changed pixel to its last, split where more than two
+// unchanged cells lie between, and joined with the one above where a single image costs fewer
+// bytes (a terminal's work goes with the number of images). Without `previous`, one
+// image of the whole picture. Around the picture nothing is painted: the terminal shows its
+// cells' background there (the host clears them to black). The palette's colours go in colour
+// registers numbered as the palette. Empty when nothing changed.
 std::string sixel_changes(const GraphicsScreen* previous, const GraphicsScreen& next,
                           const RgbPalette& palette, const SixelLayout& layout);
 

@@ -20,6 +20,12 @@ TEST(TerminalReplies, KittyAnswersOkToItsGraphicsQuery) {
     EXPECT_TRUE(answers_to({"\x1b_Gi=31;OK\x1b\\"}).kitty_graphics);
     EXPECT_FALSE(answers_to({"\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\"}).kitty_graphics);
     EXPECT_FALSE(answers_to({"\x1b_Gi=32;OK\x1b\\"}).kitty_graphics) << "another image's answer";
+    // The test image's edit: applied, refused, or not answered at all.
+    EXPECT_TRUE(answers_to({"\x1b_Gi=7530;OK\x1b\\"}).kitty_frames);
+    EXPECT_TRUE(answers_to({"\x1b_Gi=7530,r=1;OK\x1b\\"}).kitty_frames) << "as kitty says it";
+    EXPECT_FALSE(answers_to({"\x1b_Gi=75301;OK\x1b\\"}).kitty_frames);
+    EXPECT_FALSE(answers_to({"\x1b_Gi=7530;ENOENT:no such image\x1b\\"}).kitty_frames);
+    EXPECT_FALSE(answers_to({"\x1b_Gi=31;OK\x1b\\"}).kitty_frames);
 }
 
 TEST(TerminalReplies, AFourAmongTheDeviceFeaturesMeansSixels) {
@@ -95,7 +101,11 @@ TEST(TerminalReplies, EachTerminalIsAskedOnlyWhatItTakesWithoutATrace) {
         console::Asking where;
         std::string query;
     };
-    const std::string kitty = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
+    // The image query, then the test image: sent, edited with an answer asked for, deleted.
+    const std::string kitty = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
+                              "\x1b_Ga=t,q=2,i=7530,s=1,v=1,t=d,f=24;AAAA\x1b\\"
+                              "\x1b_Ga=f,r=1,i=7530,x=0,y=0,s=1,v=1,t=d,f=24;AAAA\x1b\\"
+                              "\x1b_Ga=d,d=I,q=2,i=7530\x1b\\";
     const std::string colours = "\x1b]4;255;?\x1b\\\x1bP+q436f\x1b\\\x1bP+q524742\x1b\\";
     for (const Case& c : {
              Case{"terminal", {}, kitty + "\x1b[14t\x1b[c"},

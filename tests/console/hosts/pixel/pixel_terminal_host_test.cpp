@@ -1,10 +1,12 @@
 #include "console/console.h"
 #include "console/hosts/pixel/kitty_image.h"
 #include "console/hosts/pixel/pixel_terminal_host.h"
+#include "console/hosts/pixel/sixel_image.h"
 #include "console/model/vga_palette.h"
 #include "console/system/signals.h"
 #include "console/terminal/answer_wait.h"
 #include "tests/console/hosts/pixel/cell_replay.h"
+#include "tests/support/picture_replay.h"
 #include "tests/support/pty.h"
 
 #include <atomic>
@@ -34,9 +36,9 @@ class TerminalHost : public testing::Test {
 
     std::unique_ptr<Pty> pty = std::make_unique<Pty>(25, 80);
     std::unique_ptr<ScreenModel> model = [] {
-        auto model = std::make_unique<ScreenModel>();
-        model->mode = ScreenMode::graphics;
-        return model;
+        auto made = std::make_unique<ScreenModel>();
+        made->mode = ScreenMode::graphics;
+        return made;
     }();
     const PixelPresenter presenter{PixelStyle::braille, ColourDepth::truecolor, vga_palette()};
     PixelTerminalHost host{pty->slave(), pty->slave(),
@@ -249,12 +251,78 @@ TEST_F(TerminalHost, DrawsKittyImagesWhereTheTerminalAnswersForThem) {
     EXPECT_THAT(pty->output(), HasSubstr(kitty_delete_picture())) << "the image goes with it";
 }
 
-TEST_F(TerminalHost, DrawsSixelsWhereTheDeviceAttributesSayFour) {
+TEST_F(TerminalHost, KittyImagesAreEditedWhereTheTerminalAppliesEdits) {
+    pty->type("\x1b_Gi=31;OK\x1b\\\x1b_Gi=7530;OK\x1b\\\x1b[?62;22c");
+    host.open_graphics();
+    EXPECT_EQ(host.drawing(), WayOfDrawing::kitty_edits);
+    host.present(*model);
+    model->graphics.at(5, 5) = 40;
+    host.present(*model);
+    EXPECT_THAT(pty->take_output(), HasSubstr("\x1b_Ga=f,"));
+}
+
+// A terminal that takes kitty images but ignores edits of them: each drawing is a whole image,
+// so what it shows keeps changing with the screen.
+TEST_F(TerminalHost, KittyTerminalsThatIgnoreEditsGetWholeImagesThatKeepChanging) {
+    pty->type(kitty_answers);
+    host.open_graphics();
+    EXPECT_EQ(host.drawing(), WayOfDrawing::kitty_whole);
+    pty->take_output(); // the questions
+    test_support::KittyTerminal terminal;
+    for (int step = 0; step < 3; ++step) {
+        model->graphics.at(10 + step, 20) = static_cast<std::uint8_t>(40 + step);
+        host.present(*model);
+        const std::string bytes = pty->take_output();
+        EXPECT_THAT(bytes, HasSubstr("\x1b_Ga=T,"));
+        EXPECT_THAT(bytes, testing::Not(HasSubstr("a=f"))) << "an edit would be ignored";
+        terminal.run(bytes);
+        EXPECT_EQ(terminal.pixels[20 * 320 + 10 + static_cast<std::size_t>(step)],
+                  vga_palette()[40 + static_cast<std::size_t>(step)]);
+    }
+    host.present(*model);
+    EXPECT_THAT(pty->take_output(), testing::Not(HasSubstr("\x1b_G"))) << "nothing changed";
+}
+
+TEST_F(TerminalHost, DrawsSixelsWhereTheDeviceAttributesSayFourOnBlack) {
     pty->type(vt340_answers);
     host.open_graphics();
     EXPECT_EQ(host.pixels(), PixelProtocol::sixel);
     host.present(*model);
-    EXPECT_THAT(pty->take_output(), HasSubstr("\x1bP0;1;0q"));
+    const std::string first = pty->take_output();
+    EXPECT_THAT(first, HasSubstr("\x1b[?2026h\x1b[0;48;5;16m\x1b[2J\x1b[")) << "cleared to black";
+    EXPECT_THAT(first, HasSubstr("\x1bP0;1;0q"));
+    model->graphics.at(160, 100) = 15;
+    host.present(*model);
+    const std::string change = pty->take_output();
+    EXPECT_THAT(change, HasSubstr("\x1bP0;1;0q"));
+    EXPECT_THAT(change, testing::Not(HasSubstr("\x1b[2J")));
+    EXPECT_EQ(change.find("\x1b[?2026l"), change.find("\x1b[5n") - 8) << "one synchronized picture";
+}
+
+// Where the kernel does not know the window's pixels, a resize asks the terminal again and
+// draws at the size it answers.
+TEST_F(TerminalHost, AResizeAsksThePixelSizeAgainWhereOnlyTheTerminalKnowsIt) {
+    pty->type(vt340_answers);
+    host.open_graphics();
+    host.present(*model);
+    pty->resize(60, 200);
+    pty->take_output();
+    record_signal_for_test(SIGWINCH);
+    host.poll_key();
+    EXPECT_TRUE(pty->wait_for("\x1b[14t"));
+    pty->type("\x1b[0n\x1b[4;780;1600t");
+    const SixelLayout layout = sixel_layout(200, 60, 1600, 780);
+    std::string raster = "\"1;1;" +
+                         std::to_string(layout.picture.x + layout.picture.width -
+                                        layout.cells.x * layout.cell_width) +
+                         ";" +
+                         std::to_string(layout.picture.y + layout.picture.height -
+                                        layout.cells.y * layout.cell_height);
+    EXPECT_TRUE(test_support::eventually([&] {
+        EXPECT_EQ(host.poll_key(), "") << "the answer is no key";
+        host.pace_frame(*model, 100);
+        return pty->output().find(raster) != std::string::npos;
+    })) << "no whole picture at the answered size";
 }
 
 TEST_F(TerminalHost, DrawsCellsInTerminalsThatAnswerNeitherOrNotAtAll) {
