@@ -136,6 +136,27 @@ TEST(OddSizes, ATerminatingSignalEndsTheRunAtOnceWhateverTheSize) {
     }
 }
 
+// A terminal that answers nothing holds the start-up questions for their whole wait; a
+// terminating signal in that wait must not have to sit it out.
+TEST(SilentTerminal, ATerminatingSignalInTheStartUpWaitEndsTheRunAtOnce) {
+    for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+        ProgramOnPty terminal(ZARNLINE_PATH, 25, 80, "");
+        ASSERT_TRUE(test_support::eventually([&] { return terminal.count("\x1b[c") >= 1; }))
+            << "no device attributes question";
+        kill(terminal.pid(), signal_number);
+        const auto sent = std::chrono::steady_clock::now();
+        int status = -1;
+        ASSERT_TRUE(terminal.ended(status, 5s)) << strsignal(signal_number) << " did not end it";
+        const auto took = std::chrono::steady_clock::now() - sent;
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number)
+            << strsignal(signal_number) << ": status " << status;
+        EXPECT_LT(took, at_once)
+            << strsignal(signal_number) << ": "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
+            << " ms from the signal to the end";
+    }
+}
+
 // A terminal stopped while a sixel is on its way (xterm stopped with SIGSTOP, a stalled
 // link), and the program crashes or is ended: once the terminal reads again, the picture's
 // string is closed and the reset follows it, however long the terminal was away.
