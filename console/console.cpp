@@ -62,7 +62,11 @@ void print_report(std::string_view text, bool line_ends) {
         changed();
     }
     host().present(model);
-    host().report(model, line_ends ? "\n" + std::string(text) + "\n" : std::string(text));
+    // Appended piece by piece: GCC 12 warns (-Wrestrict) wrongly on "..." + std::string.
+    std::string shown = line_ends ? "\n" : "";
+    shown += text;
+    if (line_ends) shown += '\n';
+    host().report(model, shown);
 }
 
 void report_failure(Error error, std::string_view where) {
