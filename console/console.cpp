@@ -208,7 +208,7 @@ void draw_line(int x1, int y1, int x2, int y2, int colour) {
     if (model.mode != ScreenMode::graphics || colour < 0 || colour > 255) {
         fail(Error::illegal_function_call, "draw_line");
     }
-    draw_line(model.graphics, x1, y1, x2, y2, static_cast<std::uint8_t>(colour));
+    pixels::draw_line(model.graphics, x1, y1, x2, y2, static_cast<std::uint8_t>(colour));
     changed();
 }
 
