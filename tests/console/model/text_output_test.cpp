@@ -96,7 +96,7 @@ TEST(GraphicsText, WhatWasPrintedIsKeptUntilAPixelSpoilsItOrItScrolls) {
     console::put_text(screen, "Hi", false);
     EXPECT_EQ(screen.graphics.cell(0, 23), (console::PrintedCell{'H', 14, true}));
     EXPECT_EQ(screen.graphics.cell(1, 23), (console::PrintedCell{'i', 14, true}));
-    console::draw_line(screen.graphics, 9, 190, 9, 199, 0); // through the "i", in black
+    console::pixels::draw_line(screen.graphics, 9, 190, 9, 199, 0); // through the "i", in black
     EXPECT_FALSE(screen.graphics.cell(1, 23).printed);
     console::line_end(screen); // row 24 scrolls up with its record
     EXPECT_EQ(screen.graphics.cell(0, 22), (console::PrintedCell{'H', 14, true}));
