@@ -3,11 +3,11 @@
 // size, and a crash in the middle of a picture still gives the terminal back.
 #include "tests/support/program_on_pty.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
-#include <iterator>
-#include <regex>
+#include <regex.h>
 #include <string>
 #include <sys/wait.h>
 #include <termios.h>
@@ -35,11 +35,27 @@ constexpr const char* kitty_picture = "\x1b_Ga=T,";
 constexpr const char* sixel_picture = "\x1bP0;1;0q";
 constexpr const char* cell_below_row_99 = "\x1b\\[[1-9][0-9][0-9];[0-9]+H";
 
+// How often an extended regular expression matches the output. Through the C library's
+// regex: GCC 12 warns falsely (-Wmaybe-uninitialized) inside std::regex under the sanitizers.
 int count(ProgramOnPty& terminal, const char* pattern) {
     const std::string out = terminal.output();
-    const std::regex expression(pattern);
-    return static_cast<int>(
-        std::distance(std::sregex_iterator(out.begin(), out.end(), expression), {}));
+    regex_t expression;
+    if (regcomp(&expression, pattern, REG_EXTENDED) != 0) {
+        ADD_FAILURE() << "bad pattern " << pattern;
+        return -1;
+    }
+    int found = 0;
+    regmatch_t match{};
+    for (regoff_t at = 0; at < static_cast<regoff_t>(out.size()); ++found) {
+        match.rm_so = at;
+        match.rm_eo = static_cast<regoff_t>(out.size());
+        if (regexec(&expression, out.c_str(), 1, &match,
+                    REG_STARTEND | (at > 0 ? REG_NOTBOL : 0)) != 0)
+            break;
+        at = std::max(match.rm_eo, match.rm_so + 1);
+    }
+    regfree(&expression);
+    return found;
 }
 
 struct Size {
