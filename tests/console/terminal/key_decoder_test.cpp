@@ -159,7 +159,7 @@ const std::string kitty_ok = esc + "_Gi=31;OK" + st;
 std::string long_parameters(int count) {
     std::string text;
     for (int i = 1; i <= count; ++i)
-        text += ";" + std::to_string(i % 10);
+        text.append(";").append(std::to_string(i % 10));
     return text;
 }
 
