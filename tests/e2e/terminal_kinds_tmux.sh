@@ -37,9 +37,11 @@ SCRIPT
     tmux -L "$socket" pipe-pane -o -t "$name" "cat >>$dir/bytes"
     touch "$dir/go"
     if [ "$program" = "$zarnline" ]; then
-        # Once a whole picture is out: it asks for the terminal's status after each one.
+        # Once three pictures are out (it asks for the terminal's status after each one): the
+        # first may come before anything is drawn.
         tries=0
-        until LC_ALL=C grep -qa "$esc\[5n" "$dir/bytes" 2>/dev/null || [ $tries -ge 100 ]; do
+        until [ "$(LC_ALL=C grep -ao "$esc\[5n" "$dir/bytes" 2>/dev/null | wc -l)" -ge 3 ] ||
+            [ $tries -ge 100 ]; do
             sleep 0.1
             tries=$((tries + 1))
         done
