@@ -10,7 +10,7 @@ jobs=$(nproc)
 # What building and running the two programs needs (the console font is read at build time).
 run_packages=(
     cmake g++ make pkg-config
-    libsdl2-dev zlib1g-dev libncurses-dev console-setup-linux libx11-dev libxext-dev
+    libsdl2-dev zlib1g-dev libncurses-dev console-setup-linux libx11-dev libxext-dev libwayland-dev
 )
 # What the tests add: the test libraries and the tools the end-to-end and packaging tests drive.
 test_packages=(
