@@ -29,7 +29,9 @@ int milliseconds_until(std::chrono::steady_clock::time_point when) {
 
 TerminalSession::TerminalSession(int in_fd, int out_fd)
     : in_fd_(in_fd), out_fd_(out_fd), input_is_terminal_(isatty(in_fd) == 1),
-      output_is_terminal_(isatty(out_fd) == 1) {}
+      output_is_terminal_(isatty(out_fd) == 1) {
+    set_crash_hook(run_emergency_restore);
+}
 
 TerminalSession::~TerminalSession() {
     restore();
