@@ -7,19 +7,26 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 jobs=$(nproc)
 
-packages=(
+# What building and running the two programs needs (the console font is read at build time).
+run_packages=(
     cmake g++ make pkg-config
+    libsdl2-dev zlib1g-dev libncurses-dev console-setup-linux libx11-dev libxext-dev libxrender-dev
+    libwayland-dev
+)
+# What the tests add: the test libraries and the tools the end-to-end and packaging tests drive.
+test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
-    libsdl2-dev zlib1g-dev libncurses-dev console-setup-linux
     tmux screen clang-14 libclang-rt-14-dev
-    libx11-dev libxext-dev libxrender-dev xvfb x11-utils x11-apps xdotool python3 xscreensaver dbus openbox
+    xvfb x11-utils x11-apps xdotool python3 xscreensaver dbus openbox
     dpkg-dev file lintian desktop-file-utils appstream libxml2-utils mandoc
     xterm mlterm kitty imagemagick locales weston libgl1-mesa-dri
+    rxvt-unicode stterm xfce4-terminal foot
 )
 
+# install_missing PACKAGE...: installs those of them that are not installed yet.
 install_missing() {
     local missing=()
-    for package in "${packages[@]}"; do
+    for package in "$@"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" ||
             missing+=("$package")
     done
@@ -31,12 +38,14 @@ install_missing() {
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 }
 
-# build DIR [cmake options...]
+# build DIR TYPE [cmake options...] [-- TARGET...]
 build() {
-    local dir=$1
-    shift
-    cmake -S "$here" -B "$here/$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-    cmake --build "$here/$dir" -j "$jobs"
+    local dir=$1 type=$2 options=() targets=()
+    shift 2
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do options+=("$1"); shift; done
+    [ $# -eq 0 ] || { shift; targets=(--target "$@"); }
+    cmake -S "$here" -B "$here/$dir" -DCMAKE_BUILD_TYPE="$type" "${options[@]}" >/dev/null
+    cmake --build "$here/$dir" -j "$jobs" "${targets[@]}"
 }
 
 case "${1:-}" in
@@ -47,16 +56,19 @@ run)
     pairDeal) path=pairdeal/pairDeal ;;
     *) echo "usage: $0 run zarnline|pairDeal" >&2; exit 2 ;;
     esac
-    install_missing
-    build build >&2
+    install_missing "${run_packages[@]}"
+    build build RelWithDebInfo -DBUILD_TESTING=OFF -- "$program" >&2
     exec "$here/build/$path"
     ;;
 test)
-    install_missing
-    build build -DZARN_WERROR=ON -DZARN_SANITIZE=OFF
+    install_missing "${run_packages[@]}" "${test_packages[@]}"
+    build build RelWithDebInfo -DBUILD_TESTING=ON -DZARN_WERROR=ON -DZARN_SANITIZE=OFF
     ctest --test-dir "$here/build" --output-on-failure -j "$jobs"
-    build build-sanitize -DZARN_WERROR=ON -DZARN_SANITIZE=ON
+    build build-sanitize RelWithDebInfo -DBUILD_TESTING=ON -DZARN_WERROR=ON -DZARN_SANITIZE=ON
     ctest --test-dir "$here/build-sanitize" --output-on-failure -j "$jobs"
+    # Release inlines further (-O3), and GCC warns there about code it accepts at -O2.
+    build build-release Release -DBUILD_TESTING=ON -DZARN_WERROR=ON -DZARN_SANITIZE=OFF
+    ctest --test-dir "$here/build-release" --output-on-failure -j "$jobs" -L unit
     ;;
 *)
     echo "usage: $0 run zarnline|pairDeal | $0 test" >&2

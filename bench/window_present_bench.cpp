@@ -49,10 +49,11 @@ void two_changed_lines(benchmark::State& state) {
     for (auto _ : state) {
         const int x = (step * 7) % 300;
         const Line line{1 + x, 16 + step % 40, 319 - x / 2, 175 - step % 30};
-        console::draw_line(w.screen.graphics, line.x1, line.y1, line.x2, line.y2,
-                           static_cast<std::uint8_t>(32 + step % 200));
+        console::pixels::draw_line(w.screen.graphics, line.x1, line.y1, line.x2, line.y2,
+                                   static_cast<std::uint8_t>(32 + step % 200));
         Line& oldest = trail[step % trail.size()];
-        console::draw_line(w.screen.graphics, oldest.x1, oldest.y1, oldest.x2, oldest.y2, 0);
+        console::pixels::draw_line(w.screen.graphics, oldest.x1, oldest.y1, oldest.x2, oldest.y2,
+                                   0);
         oldest = line;
         w.host->present(w.screen);
         ++step;

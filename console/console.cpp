@@ -62,7 +62,11 @@ void print_report(std::string_view text, bool line_ends) {
         changed();
     }
     host().present(model);
-    host().report(model, line_ends ? "\n" + std::string(text) + "\n" : std::string(text));
+    // Appended piece by piece: GCC 12 warns (-Wrestrict) wrongly on "..." + std::string.
+    std::string shown = line_ends ? "\n" : "";
+    shown += text;
+    if (line_ends) shown += '\n';
+    host().report(model, shown);
 }
 
 void report_failure(Error error, std::string_view where) {
@@ -204,7 +208,7 @@ void draw_line(int x1, int y1, int x2, int y2, int colour) {
     if (model.mode != ScreenMode::graphics || colour < 0 || colour > 255) {
         fail(Error::illegal_function_call, "draw_line");
     }
-    draw_line(model.graphics, x1, y1, x2, y2, static_cast<std::uint8_t>(colour));
+    pixels::draw_line(model.graphics, x1, y1, x2, y2, static_cast<std::uint8_t>(colour));
     changed();
 }
 

@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "pairdeal/board.h"
 #include "pairdeal/picture_table.h"
+#include "pairdeal/steps.h"
 
 #include <string>
 
@@ -12,7 +13,6 @@ console::Table<console::Int16, 0, 40> deal("deal");
 
 namespace {
 
-using console::check_break;
 using console::Int16;
 
 const std::string title_line = "pairDeal 93.0722     Zarn Board games corner: shuffled fair";
@@ -28,45 +28,33 @@ Int16 draw_value() {
 }
 
 void show_title_screen() {
-    check_break();
-    console::seed_random(-static_cast<double>(console::seconds_since_midnight()));
-    check_break();
-    console::set_colour(7, 1);
-    check_break();
-    console::clear_screen();
-    check_break();
-    console::move_cursor(5, 13);
-    check_break();
-    console::print_text(title_line, true);
-    fill_picture_rows();
-    check_break();
-    console::set_colour(4, 1);
-    check_break();
-    console::move_cursor(6, 1);
-    check_break();
-    console::print_text(rule_line, true);
-    check_break();
-    console::move_cursor(9, 1);
-    check_break();
-    console::print_text(rule_line, true);
-    check_break();
-    console::set_colour(15, 1);
-    check_break();
-    console::move_cursor(7, 1);
+    // One step a line:
+    // clang-format off
+    steps([] { console::seed_random(-static_cast<double>(console::seconds_since_midnight())); },
+          [] { console::set_colour(7, 1); },
+          [] { console::clear_screen(); },
+          [] { console::move_cursor(5, 13); },
+          [] { console::print_text(title_line, true); fill_picture_rows(); },
+          [] { console::set_colour(4, 1); },
+          [] { console::move_cursor(6, 1); },
+          [] { console::print_text(rule_line, true); },
+          [] { console::move_cursor(9, 1); },
+          [] { console::print_text(rule_line, true); },
+          [] { console::set_colour(15, 1); },
+          [] { console::move_cursor(7, 1); });
+    // clang-format on
 }
 
 // Draws until the value at `position` differs from every earlier one; a re-draw starts the
 // comparison again from position 1.
 void make_distinct() {
     scan_index = 1;
-    while (true) {
-        check_break();
-        if (!(scan_index < position)) break;
-        check_break();
-        if (deal[position] == deal[scan_index]) {
-            check_break();
-            deal[position] = draw_value();
-            scan_index = 0;
+    while (checked(scan_index < position)) {
+        if (checked(deal[position] == deal[scan_index])) {
+            steps([] {
+                deal[position] = draw_value();
+                scan_index = 0;
+            });
         }
         scan_index += 1;
     }
@@ -74,14 +62,14 @@ void make_distinct() {
 
 void deal_positions() {
     for (position = 1; position <= 40; position += 1) {
-        check_break();
-        deal[position] = draw_value();
-        if (position > 1) make_distinct();
-        check_break();
-        console::print_number(deal[position].value(), false);
-        check_break();
-        console::write_number_line(layout_channel, deal[position].value());
-        check_break();
+        steps(
+            [] {
+                deal[position] = draw_value();
+                if (position > 1) make_distinct();
+            },
+            [] { console::print_number(deal[position].value(), false); },
+            [] { console::write_number_line(layout_channel, deal[position].value()); },
+            [] {}); // the loop's end, a step of its own
     }
 }
 
@@ -89,8 +77,7 @@ void deal_positions() {
 
 void pairdeal_main() {
     show_title_screen();
-    check_break();
-    console::open_output_file(layout_file, layout_channel);
+    steps([] { console::open_output_file(layout_file, layout_channel); });
     deal_positions();
     show_board();
 }

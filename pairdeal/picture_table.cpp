@@ -1,5 +1,7 @@
 #include "pairdeal/picture_table.h"
 
+#include "pairdeal/steps.h"
+
 #include <array>
 #include <string_view>
 
@@ -36,10 +38,11 @@ std::string codes(std::string_view drawing) {
 
 void fill_picture_rows() {
     for (int entry = 1; entry <= 80; ++entry) {
-        console::check_break();
-        const int picture = (entry - 1) / 4;
-        const int row = (entry - 1) % 4;
-        picture_rows[entry] = codes(pictures[picture][row]);
+        steps([entry] {
+            const int picture = (entry - 1) / 4;
+            const int row = (entry - 1) % 4;
+            picture_rows[entry] = codes(pictures[picture][row]);
+        });
     }
 }
 

@@ -63,7 +63,7 @@ void draw_trail(console::GraphicsScreen& canvas, int size) {
         const int x2 = at(0.92 - 0.08 * f), y2 = at(0.14 + 0.72 * f);
         const auto colour = static_cast<std::uint8_t>(32 + (i * 24 / count) % 24);
         for (int d = 0; d < thickness; ++d)
-            console::draw_line(canvas, x1, y1 + d, x2, y2 + d, colour);
+            console::pixels::draw_line(canvas, x1, y1 + d, x2, y2 + d, colour);
     }
 }
 

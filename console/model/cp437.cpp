@@ -1,30 +1,6 @@
 #include "console/model/cp437.h"
 
-#include "console/system/charset_converter.h"
-
-#include <array>
-
 namespace console {
-namespace {
-
-std::array<char32_t, 256> build_table() {
-    std::array<char32_t, 256> table{};
-    CharsetConverter converter("UTF-32LE", "CP437");
-    for (int code = 0; code < 256; ++code) {
-        const auto unicode = converter.convert(std::string(1, static_cast<char>(code)));
-        table[code] = unicode && unicode->size() == 4
-                          ? from_utf32le(*unicode)
-                          : static_cast<char32_t>(code < 128 ? code : U'?');
-    }
-    return table;
-}
-
-} // namespace
-
-char32_t cp437_to_unicode(std::uint8_t code) {
-    static const std::array<char32_t, 256> table = build_table();
-    return table[code];
-}
 
 void append_utf8(std::string& out, char32_t c) {
     if (c < 0x80) {

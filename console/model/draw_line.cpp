@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-namespace console {
+namespace console::pixels {
 
 void draw_line(GraphicsScreen& screen, int x1, int y1, int x2, int y2, std::uint8_t colour) {
     const int dx = std::abs(x2 - x1);
@@ -27,4 +27,4 @@ void draw_line(GraphicsScreen& screen, int x1, int y1, int x2, int y2, std::uint
     }
 }
 
-} // namespace console
+} // namespace console::pixels

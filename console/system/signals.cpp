@@ -1,8 +1,7 @@
 #include "console/system/signals.h"
 
-#include "console/terminal/emergency_restore.h"
-
 #include <array>
+#include <atomic>
 #include <csignal>
 #include <unistd.h>
 
@@ -23,6 +22,10 @@ constexpr int job_control[] = {SIGTSTP, SIGCONT, SIGWINCH};
 std::array<struct sigaction, NSIG> previous{};
 std::array<bool, NSIG> changed{};
 
+// Lock-free, so the crash handler may read it.
+std::atomic<void (*)()> crash_hook{nullptr};
+static_assert(std::atomic<void (*)()>::is_always_lock_free);
+
 extern "C" void record(int signal_number) {
     switch (signal_number) {
     case SIGTSTP:
@@ -40,7 +43,7 @@ extern "C" void record(int signal_number) {
 }
 
 extern "C" void crash(int signal_number) {
-    run_emergency_restore();
+    if (const auto hook = crash_hook.load()) hook();
     // What the signal did before from now on (a sanitizer's report, or the default action);
     // the signal, blocked while this handler runs, is delivered as it returns, or the faulting
     // instruction raises it again.
@@ -70,6 +73,10 @@ bool take(volatile std::sig_atomic_t& flag) {
 }
 
 } // namespace
+
+void set_crash_hook(void (*hook)()) {
+    crash_hook.store(hook);
+}
 
 void install_signal_recorders() {
     termination = 0;

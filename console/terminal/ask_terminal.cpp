@@ -1,5 +1,7 @@
 #include "console/terminal/ask_terminal.h"
 
+#include "console/system/signals.h"
+
 #include <cerrno>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -57,7 +59,8 @@ TerminalAnswers ask_terminal(TerminalSession& session, KeyDecoder& decoder, std:
         last = after;
         while (decoder.has_reply())
             take_reply(answers, decoder.take_reply());
-        if (!input.open) break;
+        // A terminating signal ends the wait: the run's own end must not sit out the limit.
+        if (!input.open || pending_termination() != 0) break;
     }
     decoder.await_answers(false);
     return answers;

@@ -28,7 +28,7 @@ void encode_cells(std::string& out, const CellGrid* previous, const CellGrid& ne
         for (int column = 0; column < next.columns; ++column) {
             const Cell& cell = next.at(column, row);
             if (!whole && previous->at(column, row) == cell) continue;
-            move_cursor(out, pen.cursor, row + 1, column + 1);
+            ansi::move_cursor(out, pen.cursor, row + 1, column + 1);
             write_cell(out, cell, pen, characters);
             advance_cursor(pen.cursor, terminal_columns);
         }

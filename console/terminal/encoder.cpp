@@ -122,7 +122,7 @@ void append_cursor_position(std::string& out, int row, int column) {
     out += 'H';
 }
 
-void travel(std::string& out, Cursor& cursor, int row, int column) {
+void ansi::travel(std::string& out, Cursor& cursor, int row, int column) {
     // On a tie the absolute move wins: it holds whatever the terminal made of the last bytes.
     const int absolute = position_cost(row, column);
     const int relative = cursor.known() ? relative_cost(cursor, row, column) : absolute;

@@ -29,6 +29,9 @@ struct Cursor {
 // The absolute move (CUP), in its shortest form; for when the cursor is not tracked.
 void append_cursor_position(std::string& out, int row, int column);
 
+// The bytes of a cursor move, apart from the program-facing console::move_cursor.
+namespace ansi {
+
 // Takes the cursor to (row, column) by the fewest bytes: an absolute move, relative steps, or
 // a carriage return with line feeds. Line feeds only ever follow a carriage return, so output
 // processing that turns LF into CR LF changes nothing.
@@ -39,6 +42,8 @@ void travel(std::string& out, Cursor& cursor, int row, int column);
 inline void move_cursor(std::string& out, Cursor& cursor, int row, int column) {
     if (cursor.row != row || cursor.column != column) travel(out, cursor, row, column);
 }
+
+} // namespace ansi
 
 // One cell was written at the cursor, on a terminal `columns` wide.
 inline void advance_cursor(Cursor& cursor, int columns) {

@@ -46,8 +46,9 @@ KeyDecoder::Status KeyDecoder::feed(std::uint8_t byte) {
         break;
     case State::ss3:
     case State::linux_function:
-        // Some terminals put modifiers before SS3's final byte: ESC O 1 ; 5 P.
-        if (state_ == State::ss3 && in(byte, 0x30, 0x3F) && pending_.size() < longest_key) {
+        // Some terminals put modifiers before SS3's final byte: ESC O 1 ; 5 P. They leave room
+        // for that final byte within the longest key.
+        if (state_ == State::ss3 && in(byte, 0x30, 0x3F) && pending_.size() + 1 < longest_key) {
             add(byte);
         } else if (in(byte, 0x40, 0x7E)) {
             add(byte);

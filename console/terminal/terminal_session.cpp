@@ -29,7 +29,9 @@ int milliseconds_until(std::chrono::steady_clock::time_point when) {
 
 TerminalSession::TerminalSession(int in_fd, int out_fd)
     : in_fd_(in_fd), out_fd_(out_fd), input_is_terminal_(isatty(in_fd) == 1),
-      output_is_terminal_(isatty(out_fd) == 1) {}
+      output_is_terminal_(isatty(out_fd) == 1) {
+    set_crash_hook(run_emergency_restore);
+}
 
 TerminalSession::~TerminalSession() {
     restore();
@@ -97,18 +99,28 @@ void TerminalSession::enter(std::string_view on, std::string_view off) {
     arm_emergency();
 }
 
+void TerminalSession::end_cut_output() {
+    if (!cut_short_ || !output_is_terminal_) return;
+    cut_short_ = false;
+    // The terminal stopped reading in the middle of something, a picture's string perhaps:
+    // what it has not read yet is dropped so that the undo finds room, and is not taken into
+    // what was cut off.
+    tcflush(out_fd_, TCOFLUSH);
+    write_all(cut_output_end);
+}
+
 void TerminalSession::undo_all() {
     disarm_emergency_restore();
-    if (cut_short_ && output_is_terminal_) {
-        cut_short_ = false;
-        // The terminal stopped reading in the middle of something, a picture's string perhaps:
-        // what it has not read yet is dropped so that the undo finds room, and is not taken
-        // into what was cut off.
-        tcflush(out_fd_, TCOFLUSH);
-        write_all(cut_output_end);
-    }
+    end_cut_output();
     for (auto it = changes_.rbegin(); it != changes_.rend(); ++it)
         undo(*it);
+    // It may have stopped reading during the undo itself: the undo's bytes once more, on room
+    // made for them.
+    if (!cut_short_ || !output_is_terminal_) return;
+    end_cut_output();
+    for (auto it = changes_.rbegin(); it != changes_.rend(); ++it) {
+        if (!it->is_modes) write_all(it->off);
+    }
 }
 
 void TerminalSession::restore() {

@@ -35,10 +35,6 @@ class TerminalSession {
 
     // Undoes every change in reverse order; a second call finds nothing left to undo.
     void restore();
-    // How many changes stand, and undoing the ones made after `depth` was read: for a mode
-    // that holds only for a while, such as waiting for one key.
-    std::size_t depth() const { return changes_.size(); }
-    void restore_to(std::size_t depth);
 
     // What Ctrl+Z should do: the terminal as the user had it, the process stopped, and on
     // continuing every change made again in its original order. The caller redraws.
@@ -80,6 +76,11 @@ class TerminalSession {
     void apply(Change& change);
     void undo(const Change& change);
     void undo_all();
+    void end_cut_output();
+    // How many changes stand, and undoing the ones made after `depth` was read: for a mode
+    // that holds only for a while, such as waiting for one key.
+    std::size_t depth() const { return changes_.size(); }
+    void restore_to(std::size_t depth);
     void set_modes(const termios& modes);
     void write_briefly(std::string_view bytes);
     // Hands the undo of every change standing to the crash handler.

@@ -174,8 +174,13 @@ screen=$(tmux -L "$socket" capture-pane -p -t readonly)
 printf '%s\n' "$screen" | grep -q 'Path/File access error in open_output_file' ||
     fail readonly "no report on the screen"
 printf '%s\n' "$screen" | grep -q 'pairDeal 93.0722' || fail readonly "no title above the report"
-tmux -L "$socket" send-keys -t readonly x
-if ! ended "$dir/after" 50; then
+# Input typed before the prompt's wait begins is dropped, as it should be: the key goes again
+# until one lands.
+for _ in 1 2 3 4 5; do
+    tmux -L "$socket" send-keys -t readonly x
+    ended "$dir/after" 10 && break
+done
+if ! ended "$dir/after" 1; then
     fail readonly "a key did not end the program"
 else
     status=$(cat "$dir/status")

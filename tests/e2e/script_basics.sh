@@ -8,6 +8,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# part NAME: whether this run takes the scenarios called NAME: those named in $parts, or every
+# one when it names none (a script given names runs just those, as a CTest test of its own).
+parts=""
+part() {
+    [ -z "$parts" ] && return 0
+    case " $parts " in *" $1 "*) return 0 ;; esac
+    return 1
+}
+
 failures=0
 fail() {
     echo "FAIL ($1): $2"

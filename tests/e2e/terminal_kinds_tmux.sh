@@ -3,12 +3,14 @@
 # tmux pane: NO_COLOR (no colour codes at all; pairDeal's cards in reverse video), the Linux
 # console (16 colours only), the C locale (ASCII only) and code page 437 (its own bytes, half
 # blocks for zarnline).
-# Usage: terminal_kinds_tmux.sh PATH_TO_ZARNLINE PATH_TO_PAIRDEAL. Exit 77 without tmux or
-# localedef.
+# Usage: terminal_kinds_tmux.sh PATH_TO_ZARNLINE PATH_TO_PAIRDEAL [KIND...], each KIND one of
+# the `part` names below (all of them when none is given). Exit 77 without tmux or localedef.
 set -u
 zarnline=${1:?usage: terminal_kinds_tmux.sh ZARNLINE PAIRDEAL}
 pairdeal=$2
 . "$(dirname "$0")/tmux_harness.sh"
+shift 2
+parts="$*"
 command -v localedef >/dev/null 2>&1 || { echo "localedef not found: skipped"; exit 77; }
 unset DISPLAY WAYLAND_DISPLAY NO_COLOR COLORTERM
 
@@ -35,8 +37,11 @@ SCRIPT
     tmux -L "$socket" pipe-pane -o -t "$name" "cat >>$dir/bytes"
     touch "$dir/go"
     if [ "$program" = "$zarnline" ]; then
+        # Once three pictures are out (it asks for the terminal's status after each one): the
+        # first may come before anything is drawn.
         tries=0
-        while [ "$(wc -c <"$dir/bytes" 2>/dev/null || echo 0)" -lt 20000 ] && [ $tries -lt 100 ]; do
+        until [ "$(LC_ALL=C grep -ao "$esc\[5n" "$dir/bytes" 2>/dev/null | wc -l)" -ge 3 ] ||
+            [ $tries -ge 100 ]; do
             sleep 0.1
             tries=$((tries + 1))
         done
@@ -52,25 +57,36 @@ has_bytes() { LC_ALL=C grep -qaP "$2" "$work/$1/bytes"; }
 esc=$(printf '\033')
 colour_code="$esc\\[([0-9]+;)*(3[0-8]|4[0-8]|9[0-7]|10[0-7])[;m]"
 
-record zarnline_no_color "$zarnline" NO_COLOR=1 LANG=C.UTF-8 TERM=tmux-256color
-has zarnline_no_color "$colour_code" && fail zarnline_no_color "colour codes written"
-has_bytes zarnline_no_color '\xE2[\xA0-\xA3]' || fail zarnline_no_color "no braille drawn"
+if part no_color; then
+    record zarnline_no_color "$zarnline" NO_COLOR=1 LANG=C.UTF-8 TERM=tmux-256color
+    has zarnline_no_color "$colour_code" && fail zarnline_no_color "colour codes written"
+    has_bytes zarnline_no_color '\xE2[\xA0-\xA3]' || fail zarnline_no_color "no braille drawn"
+fi
 
-record pairdeal_no_color "$pairdeal" NO_COLOR=1 LANG=C.UTF-8 TERM=tmux-256color
-has pairdeal_no_color "$colour_code" && fail pairdeal_no_color "colour codes written"
-has pairdeal_no_color "$esc\\[7m" || fail pairdeal_no_color "cards not in reverse video"
-has pairdeal_no_color " 40 " || fail pairdeal_no_color "no number 40"
+if part pairdeal_no_color; then
+    record pairdeal_no_color "$pairdeal" NO_COLOR=1 LANG=C.UTF-8 TERM=tmux-256color
+    has pairdeal_no_color "$colour_code" && fail pairdeal_no_color "colour codes written"
+    has pairdeal_no_color "$esc\\[7m" || fail pairdeal_no_color "cards not in reverse video"
+    has pairdeal_no_color " 40 " || fail pairdeal_no_color "no number 40"
+fi
 
-record zarnline_linux "$zarnline" LANG=C.UTF-8 TERM=linux
-has zarnline_linux "$esc\\[([0-9]+;)*[34]8;" && fail zarnline_linux "more than 16 colours used"
-has zarnline_linux "$esc\\[([0-9]+;)*(3[0-7]|9[0-7])[;m]" || fail zarnline_linux "no basic colours"
+if part linux; then
+    record zarnline_linux "$zarnline" LANG=C.UTF-8 TERM=linux
+    has zarnline_linux "$esc\\[([0-9]+;)*[34]8;" && fail zarnline_linux "more than 16 colours used"
+    has zarnline_linux "$esc\\[([0-9]+;)*(3[0-7]|9[0-7])[;m]" || fail zarnline_linux "no basic colours"
+fi
 
-record zarnline_c "$zarnline" LC_ALL=C TERM=tmux-256color
-has_bytes zarnline_c '[\x80-\xFF]' && fail zarnline_c "bytes beyond ASCII"
+if part c_locale; then
+    record zarnline_c "$zarnline" LC_ALL=C TERM=tmux-256color
+    has_bytes zarnline_c '[\x80-\xFF]' && fail zarnline_c "bytes beyond ASCII"
+fi
 
-localedef -f IBM437 -i en_US "$work/en_US.IBM437" >/dev/null 2>&1 ||
-    { echo "no code page 437 locale could be made: skipped"; exit 77; }
-record zarnline_cp437 "$zarnline" LOCPATH="$work" LC_ALL=en_US.IBM437 TERM=tmux-256color
-has_bytes zarnline_cp437 '[\xDC\xDF]' || fail zarnline_cp437 "no code page 437 half blocks"
-has_bytes zarnline_cp437 '\xE2[\x80-\xBF]' && fail zarnline_cp437 "UTF-8 written"
+if part cp437; then
+    localedef -f IBM437 -i en_US "$work/en_US.IBM437" >/dev/null 2>&1 ||
+        { echo "no code page 437 locale could be made: skipped"; exit 77; }
+    record zarnline_cp437 "$zarnline" LOCPATH="$work" LC_ALL=en_US.IBM437 TERM=tmux-256color
+    has_bytes zarnline_cp437 '[\xDC\xDF]' || fail zarnline_cp437 "no code page 437 half blocks"
+    has_bytes zarnline_cp437 '\xE2[\x80-\xBF]' && fail zarnline_cp437 "UTF-8 written"
+fi
+
 exit $failures

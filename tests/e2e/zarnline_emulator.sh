@@ -2,7 +2,8 @@
 # zarnline in a real terminal emulator under an X server of its own, run as over ssh (no
 # DISPLAY for the program): it draws real pixels, a screenshot shows what it sent, a key ends
 # it with status 0, and the terminal's modes are as they were.
-# Usage: zarnline_emulator.sh xterm|mlterm|kitty DISPLAY_NUMBER ZARNLINE TERMINAL_PICTURE
+# Usage: zarnline_emulator.sh xterm|mlterm|kitty|foot DISPLAY_NUMBER ZARNLINE TERMINAL_PICTURE
+# (foot, a Wayland terminal, under weston nested in the X server)
 set -u
 emulator=${1:?usage: zarnline_emulator.sh EMULATOR DISPLAY ZARNLINE TERMINAL_PICTURE}
 display=$2
@@ -32,6 +33,20 @@ kitty)
         -o initial_window_height=600 -o window_padding_width=0 -o background=black \
         -o placement_strategy=top-left -o enable_audio_bell=no sh -c "$inner" &
     mark='_Ga=T'
+    ;;
+foot)
+    # A Wayland terminal: under weston, whose X11 backend is a window of the X server.
+    needs weston
+    export XDG_RUNTIME_DIR="$work/run" WAYLAND_DISPLAY="emu-$display"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    weston --backend=x11-backend.so --use-pixman --socket="$WAYLAND_DISPLAY" --width=1024 \
+        --height=768 --shell=kiosk-shell.so --idle-time=0 --no-config >"$work/weston.log" 2>&1 &
+    started $!
+    wait_for 100 test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ||
+        { echo "weston did not start"; exit 1; }
+    foot -o pad=0x0 -o colors.background=000000 sh -c "unset WAYLAND_DISPLAY; $inner" \
+        >"$work/foot.log" 2>&1 &
+    mark='P0;1;0q'
     ;;
 *) echo "no such emulator: $emulator"; exit 2 ;;
 esac
@@ -85,8 +100,14 @@ wait_for 50 photographed
     { fail picture "the screen does not show what it was sent"; cp "$work/shot.ppm" /tmp/zarnline_$emulator.ppm 2>/dev/null; }
 go_on
 
-window=$(xdotool search --onlyvisible --pid "$terminal" 2>/dev/null | tail -n 1)
-xdotool key --window "$window" q
+if [ "$emulator" = foot ]; then
+    # Keys reach foot through weston's window, which a click gives the focus.
+    window=$(xwininfo -root -children | awk '/"Weston Compositor/ { print $1 }')
+    xdotool mousemove --window "$window" 100 100 click 1 key q
+else
+    window=$(xdotool search --onlyvisible --pid "$terminal" 2>/dev/null | tail -n 1)
+    xdotool key --window "$window" q
+fi
 wait_for 50 test -s "$work/status" || fail key "a key did not end it"
 [ "$(cat "$work/status" 2>/dev/null)" = 0 ] || fail status "exit status $(cat "$work/status")"
 cmp -s "$work/before" "$work/after" || fail modes "stty -g differs after the run"

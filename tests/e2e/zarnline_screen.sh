@@ -42,11 +42,13 @@ shows() {
     screen -S "$session" -X hardcopy "$work/screen" >/dev/null 2>&1 &&
         grep -q 'The Zarn Board System' "$work/screen"
 }
+# As long as the other terminal tests give the first picture: a loaded machine is slow to start
+# screen, its window and the program in it.
 tries=0
 until shows; do
     sleep 0.1
     tries=$((tries + 1))
-    [ $tries -lt 100 ] || { fail draw "no banner in screen"; exit 1; }
+    [ $tries -lt 200 ] || { fail draw "no banner in screen"; exit 1; }
 done
 # Drawing a while, and still running: no answer was taken for a key.
 sleep 1

@@ -96,7 +96,9 @@ env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket" "$zarnline" 
     </dev/null >"$work/out" 2>"$work/err" &
 pid=$!
 started $pid
-wait_for 50 animating $pid || fail "compositor gone" "not drawing"
+# Drawing in a window on the desktop, not still opening one (a compositor lost before the window
+# is up is a screen that could not be opened, a report of its own).
+wait_for 50 animating $pid && wait_for 50 shown || fail "compositor gone" "not drawing"
 kill $weston
 wait_for 50 process_gone $pid || { fail "compositor gone" "still running"; kill -KILL $pid; }
 expect_status $pid 1 "compositor gone"

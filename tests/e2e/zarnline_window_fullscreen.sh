@@ -6,13 +6,28 @@
 set -u
 zarnline=${1:?usage: zarnline_window_fullscreen.sh PATH_TO_ZARNLINE DISPLAY_NUMBER}
 . "$(dirname "$0")/window_harness.sh"
-needs openbox xdotool xprop
+needs openbox xdotool
 start_xvfb "${2:?display number}" 1280x1024
 
-openbox --config-file /dev/null >"$work/openbox.log" 2>&1 &
-started $!
-wait_for 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-    { fail openbox "did not start"; exit $failures; }
+# Openbox says itself when it manages the screen (its startup command runs then), rather than
+# being polled for a property it sets part-way; one that ended is told at once, with its words.
+# No session manager: one of the desktop the tests run from would be asked, and could keep it.
+openbox --sm-disable --config-file /dev/null --startup "touch $work/openbox-ready" \
+    >"$work/openbox.log" 2>&1 &
+openbox=$!
+started $openbox
+openbox_settled() { [ -e "$work/openbox-ready" ] || process_gone $openbox; }
+wait_for 300 openbox_settled
+if [ ! -e "$work/openbox-ready" ]; then
+    if process_gone $openbox; then
+        wait $openbox
+        fail openbox "ended with status $? before it managed the screen"
+    else
+        fail openbox "not managing the screen after 30 s"
+    fi
+    cat "$work/openbox.log"
+    exit $failures
+fi
 
 "$zarnline" </dev/null >"$work/out" 2>&1 &
 pid=$!

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Builds the Debian package with CPack into OUTPUT_DIR and has lintian check it: no error.
+# Builds the Debian package with CPack into OUTPUT_DIR and has lintian check it: no error and
+# no warning.
 # Usage: debian_package.sh BUILD_DIR OUTPUT_DIR. Exit 77 when lintian is missing.
 set -u
 build_dir=$1
@@ -13,8 +14,8 @@ package=$(ls "$output_dir"/*.deb)
 dpkg-deb --info "$package" | sed -n '/Package:/,$p'
 report=$(lintian --tag-display-limit 0 "$package" 2>&1 | grep -v 'running with root privileges')
 echo "$report"
-if echo "$report" | grep -q '^E: '; then
-    echo "FAIL: lintian reports errors"
+if echo "$report" | grep -q '^[EW]: '; then
+    echo "FAIL: lintian reports errors or warnings"
     exit 1
 fi
-echo "$package: no lintian error"
+echo "$package: no lintian error or warning"

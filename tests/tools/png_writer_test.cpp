@@ -40,8 +40,8 @@ TEST(PngWriter, WritesTheRowsBehindFilterNoneInOneCompressedChunk) {
     // Two rows of three pixels, each pixel a different colour and transparency.
     std::vector<std::uint8_t> rgba;
     for (std::uint8_t i = 0; i < 6; ++i)
-        rgba.insert(rgba.end(),
-                    {i, static_cast<std::uint8_t>(10 * i), 200, static_cast<std::uint8_t>(40 * i)});
+        for (const int channel : {int{i}, 10 * i, 200, 40 * i})
+            rgba.push_back(static_cast<std::uint8_t>(channel));
     const std::string png = tools::encode_png(3, 2, rgba);
 
     EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");

@@ -3,11 +3,10 @@
 // size, and a crash in the middle of a picture still gives the terminal back.
 #include "tests/support/program_on_pty.h"
 
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
-#include <iterator>
-#include <regex>
 #include <string>
 #include <sys/wait.h>
 #include <termios.h>
@@ -31,15 +30,40 @@ const std::string kitty_of_10_pixels = "\x1b_Gi=31;OK\x1b\\\x1b[4;10;10t\x1b[?62
 const std::string vt340 = "\x1b[4;325;800t\x1b[?63;1;2;4;6c";
 const std::string tmux = "\x1b[?1;2c";
 constexpr std::string_view status_request = "\x1b[5n";
-constexpr const char* kitty_picture = "\x1b_Ga=T,";
-constexpr const char* sixel_picture = "\x1bP0;1;0q";
-constexpr const char* cell_below_row_99 = "\x1b\\[[1-9][0-9][0-9];[0-9]+H";
 
-int count(ProgramOnPty& terminal, const char* pattern) {
-    const std::string out = terminal.output();
-    const std::regex expression(pattern);
-    return static_cast<int>(
-        std::distance(std::sregex_iterator(out.begin(), out.end(), expression), {}));
+// How many times `text` came in `out`.
+int occurrences(const std::string& out, std::string_view text) {
+    int found = 0;
+    for (auto at = out.find(text); at != std::string::npos; at = out.find(text, at + 1))
+        ++found;
+    return found;
+}
+int kitty_pictures(const std::string& out) {
+    return occurrences(out, "\x1b_Ga=T,");
+}
+int sixel_pictures(const std::string& out) {
+    return occurrences(out, "\x1bP0;1;0q");
+}
+
+// How many cursor moves went to a row past 99 (`ESC [ rrr ; c H`). By hand: GCC 12 warns
+// falsely inside <regex> in the sanitizer build, which then does not compile.
+int moves_below_row_99(const std::string& out) {
+    const auto digits_from = [&](std::size_t at) {
+        std::size_t end = at;
+        while (end < out.size() && std::isdigit(static_cast<unsigned char>(out[end])))
+            ++end;
+        return end;
+    };
+    int found = 0;
+    for (auto at = out.find("\x1b["); at != std::string::npos; at = out.find("\x1b[", at + 1)) {
+        const std::size_t row_end = digits_from(at + 2);
+        if (row_end - (at + 2) < 3 || out[at + 2] == '0' || row_end >= out.size() ||
+            out[row_end] != ';')
+            continue;
+        const std::size_t column_end = digits_from(row_end + 1);
+        if (column_end > row_end + 1 && column_end < out.size() && out[column_end] == 'H') ++found;
+    }
+    return found;
 }
 
 struct Size {
@@ -51,7 +75,7 @@ struct SizeCase {
     std::string answers;
     Size start;
     Size resized;
-    const char* drawn; // a pattern every drawing at the new size holds
+    int (*drawn)(const std::string&); // counts what every drawing at the new size holds
 };
 
 const SizeCase size_cases[] = {
@@ -59,25 +83,29 @@ const SizeCase size_cases[] = {
      kitty_of_10_pixels,
      {25, 80, 0, 0},
      {25, 80, 0, 0},
-     kitty_picture},
-    {"3 x 3 cells of 1 x 1 pixels", kitty, {25, 80, 800, 400}, {3, 3, 1, 1}, kitty_picture},
-    {"65535 x 65535 cells", tmux, {25, 80, 0, 0}, {65535, 65535, 0, 0}, cell_below_row_99},
-    {"kitty in 65535 x 65535 pixels", kitty, {25, 80, 0, 0}, {25, 80, 65535, 65535}, kitty_picture},
+     kitty_pictures},
+    {"3 x 3 cells of 1 x 1 pixels", kitty, {25, 80, 800, 400}, {3, 3, 1, 1}, kitty_pictures},
+    {"65535 x 65535 cells", tmux, {25, 80, 0, 0}, {65535, 65535, 0, 0}, moves_below_row_99},
+    {"kitty in 65535 x 65535 pixels",
+     kitty,
+     {25, 80, 0, 0},
+     {25, 80, 65535, 65535},
+     kitty_pictures},
     {"a VT340 of 100000 x 100000 pixels, answered",
      "\x1b[4;100000;100000t\x1b[?63;4c",
      {25, 80, 0, 0},
      {25, 80, 0, 0},
-     sixel_picture},
+     sixel_pictures},
     {"a VT340 resized to 65535 x 65535 pixels",
      vt340,
      {25, 80, 0, 0},
      {30, 90, 65535, 65535},
-     sixel_picture},
+     sixel_pictures},
     {"kitty in 65535 x 65535 cells of a pixel",
      kitty,
      {25, 80, 0, 0},
      {65535, 65535, 65535, 65535},
-     kitty_picture},
+     kitty_pictures},
 };
 
 // zarnline started at the case's size, resized, and drawing at the new size: a drawing of the
@@ -85,14 +113,14 @@ const SizeCase size_cases[] = {
 void run_to_resized(ProgramOnPty& terminal, const SizeCase& c) {
     ASSERT_TRUE(test_support::eventually([&] { return terminal.count(status_request) >= 1; }))
         << c.name << ": no drawing";
-    const int drawn = count(terminal, c.drawn);
+    const int drawn = c.drawn(terminal.output());
     terminal.resize(c.resized.rows, c.resized.columns, c.resized.pixel_width,
                     c.resized.pixel_height);
     const bool same = c.resized.rows == c.start.rows && c.resized.columns == c.start.columns &&
                       c.resized.pixel_width == c.start.pixel_width &&
                       c.resized.pixel_height == c.start.pixel_height;
     ASSERT_TRUE(test_support::eventually(
-        [&] { return count(terminal, c.drawn) > (same ? 0 : drawn); }, 10s))
+        [&] { return c.drawn(terminal.output()) > (same ? 0 : drawn); }, 10s))
         << c.name << ": not drawn at the new size as expected";
     const int requests = terminal.count(status_request);
     ASSERT_TRUE(
@@ -133,6 +161,27 @@ TEST(OddSizes, ATerminatingSignalEndsTheRunAtOnceWhateverTheSize) {
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
             << c.name << ": status " << status;
         EXPECT_LT(took, at_once) << c.name;
+    }
+}
+
+// A terminal that answers nothing holds the start-up questions for their whole wait; a
+// terminating signal in that wait must not have to sit it out.
+TEST(SilentTerminal, ATerminatingSignalInTheStartUpWaitEndsTheRunAtOnce) {
+    for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+        ProgramOnPty terminal(ZARNLINE_PATH, 25, 80, "");
+        ASSERT_TRUE(test_support::eventually([&] { return terminal.count("\x1b[c") >= 1; }))
+            << "no device attributes question";
+        kill(terminal.pid(), signal_number);
+        const auto sent = std::chrono::steady_clock::now();
+        int status = -1;
+        ASSERT_TRUE(terminal.ended(status, 5s)) << strsignal(signal_number) << " did not end it";
+        const auto took = std::chrono::steady_clock::now() - sent;
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number)
+            << strsignal(signal_number) << ": status " << status;
+        EXPECT_LT(took, at_once)
+            << strsignal(signal_number) << ": "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
+            << " ms from the signal to the end";
     }
 }
 

@@ -226,7 +226,7 @@ class ScriptedTerminal {
 std::string parameters(std::size_t bytes) {
     std::string text;
     for (int i = 1; text.size() + 2 <= bytes; ++i)
-        text += ";" + std::to_string(i % 10);
+        text.append(";").append(std::to_string(i % 10));
     return text;
 }
 

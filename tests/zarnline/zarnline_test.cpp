@@ -181,10 +181,11 @@ TEST(Trail, AfterThousandsOfFramesTheScreenEqualsAReplayOfTheLines) {
     console::GraphicsScreen replay;
     for (std::size_t f = 0; f < lines.size(); ++f) {
         const Drawn& l = lines[f];
-        console::draw_line(replay, l.x1, l.y1, l.x2, l.y2, static_cast<std::uint8_t>(l.colour));
+        console::pixels::draw_line(replay, l.x1, l.y1, l.x2, l.y2,
+                                   static_cast<std::uint8_t>(l.colour));
         if (f >= 749) {
             const Drawn& old = lines[f - 749];
-            console::draw_line(replay, old.x1, old.y1, old.x2, old.y2, 0);
+            console::pixels::draw_line(replay, old.x1, old.y1, old.x2, old.y2, 0);
         }
     }
     const auto& model = console::screen().graphics;

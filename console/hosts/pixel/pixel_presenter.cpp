@@ -105,7 +105,8 @@ std::uint8_t nearest_xterm_colour(Rgb colour) {
     const int mean = (colour.red + colour.green + colour.blue) / 3;
     const int grey = std::clamp((mean - 8 + 5) / 10, 0, 23);
     const int grey_level = 8 + 10 * grey;
-    if (distance(grey_level, grey_level, grey_level) < cube_distance) return 232 + grey;
+    if (distance(grey_level, grey_level, grey_level) < cube_distance)
+        return static_cast<std::uint8_t>(232 + grey);
     return static_cast<std::uint8_t>(cube_index);
 }
 

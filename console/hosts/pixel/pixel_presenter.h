@@ -43,8 +43,6 @@ class PixelPresenter {
     PixelPresenter(PixelStyle style, ColourDepth depth, const RgbPalette& palette,
                    bool no_colour = false);
 
-    PixelStyle style() const { return style_; }
-
     // The screen this presenter last turned into `cells`: cells that only unchanged pixels feed
     // are taken over from there instead of worked out again.
     struct Previous {

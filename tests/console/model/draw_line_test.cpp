@@ -23,7 +23,7 @@ Points lit(const GraphicsScreen& screen) {
 
 Points drawn(int x1, int y1, int x2, int y2) {
     GraphicsScreen screen;
-    console::draw_line(screen, x1, y1, x2, y2, 5);
+    console::pixels::draw_line(screen, x1, y1, x2, y2, 5);
     return lit(screen);
 }
 
@@ -88,10 +88,10 @@ TEST(DrawLine, ClipsEachPixelToTheScreen) {
 
 TEST(DrawLine, ErasingRemovesExactlyItsPixels) {
     GraphicsScreen screen;
-    console::draw_line(screen, 40, 30, 250, 160, 7);
+    console::pixels::draw_line(screen, 40, 30, 250, 160, 7);
     const GraphicsScreen before = screen;
-    console::draw_line(screen, 10, 150, 300, 20, 9); // crosses the first line
-    console::draw_line(screen, 10, 150, 300, 20, 0);
+    console::pixels::draw_line(screen, 10, 150, 300, 20, 9); // crosses the first line
+    console::pixels::draw_line(screen, 10, 150, 300, 20, 0);
     const Points erased = drawn(10, 150, 300, 20);
     for (int y = 0; y < console::graphics_height; ++y) {
         for (int x = 0; x < console::graphics_width; ++x) {

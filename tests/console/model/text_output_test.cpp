@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         CursorCase{"line_end_on_row_24_scrolls", 24, 1, 3, true, 24, 1, 23, 1},
         CursorCase{"line_end_on_row_25_scrolls_to_24", 25, 1, 3, true, 24, 1, 25, 1},
         CursorCase{"empty_text_only_ends_the_line", 10, 40, 0, true, 11, 1, 0, 0}),
-    [](const testing::TestParamInfo<CursorCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<CursorCase>& param) { return std::string(param.param.name); });
 
 TEST(Scrolling, MovesRows1To24UpAndLeavesRow25) {
     ScreenModel screen;
@@ -96,7 +96,7 @@ TEST(GraphicsText, WhatWasPrintedIsKeptUntilAPixelSpoilsItOrItScrolls) {
     console::put_text(screen, "Hi", false);
     EXPECT_EQ(screen.graphics.cell(0, 23), (console::PrintedCell{'H', 14, true}));
     EXPECT_EQ(screen.graphics.cell(1, 23), (console::PrintedCell{'i', 14, true}));
-    console::draw_line(screen.graphics, 9, 190, 9, 199, 0); // through the "i", in black
+    console::pixels::draw_line(screen.graphics, 9, 190, 9, 199, 0); // through the "i", in black
     EXPECT_FALSE(screen.graphics.cell(1, 23).printed);
     console::line_end(screen); // row 24 scrolls up with its record
     EXPECT_EQ(screen.graphics.cell(0, 22), (console::PrintedCell{'H', 14, true}));

@@ -94,7 +94,7 @@ TEST_F(FileChannelsTest, AFullDiskShowsWhenTheFileIsClosed) {
 TEST_F(FileChannelsTest, AWriteCutShortLeavesOnlyWholeLines) {
     std::string lines;
     for (int value = 1; value <= 40; ++value)
-        lines += " " + std::to_string(value) + " \r\n";
+        lines.append(" ").append(std::to_string(value)).append(" \r\n");
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {

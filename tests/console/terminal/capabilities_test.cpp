@@ -194,8 +194,8 @@ INSTANTIATE_TEST_SUITE_P(Answers, ColourTable,
                                         {"UTF-8", "screen", nullptr, nullptr, 8, "/tmp/t,1,0"},
                                         colours(256),
                                         ColourDepth::xterm256}),
-                         [](const testing::TestParamInfo<AnswerCase>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<AnswerCase>& param) {
+                             return std::string(param.param.name);
                          });
 
 TEST(Capabilities, MultiplexersAreKnownByTheirTermOrTheirVariables) {

@@ -26,7 +26,7 @@ TEST_P(MoveTable, TakesTheFewestBytes) {
     const Move& c = GetParam();
     std::string out;
     Cursor cursor = c.from;
-    move_cursor(out, cursor, c.row, c.column);
+    ansi::move_cursor(out, cursor, c.row, c.column);
     EXPECT_EQ(out, c.bytes);
     EXPECT_EQ(cursor, (Cursor{c.row, c.column}));
 }
@@ -75,7 +75,7 @@ TEST(Cursor, EveryMoveLandsOnItsCell) {
         std::string absolute;
         append_cursor_position(absolute, to_row, to_column);
         std::string move;
-        move_cursor(move, cursor, to_row, to_column);
+        ansi::move_cursor(move, cursor, to_row, to_column);
         terminal.feed(move);
         ASSERT_EQ(terminal.cursor_row(), to_row) << i;
         ASSERT_EQ(terminal.cursor_column(), to_column) << i;

@@ -50,6 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"arrow", esc + "[A", {esc + "[A"}},
                     Case{"ss3_function_key", esc + "OP", {esc + "OP"}},
                     Case{"ss3_with_modifier", esc + "O1;5P", {esc + "O1;5P"}},
+                    Case{"ss3_modifiers_past_the_longest_key",
+                         esc + "O" + std::string(31, ';') + "P",
+                         {esc + "O" + std::string(29, ';'), ";", ";", "P"}},
                     Case{"csi_with_parameters", esc + "[1;5C", {esc + "[1;5C"}},
                     Case{"csi_tilde_key", esc + "[15~" + esc + "[3~", {esc + "[15~", esc + "[3~"}},
                     Case{"linux_console_function_key", esc + "[[A", {esc + "[[A"}},
@@ -65,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"lone_escape_waits", esc, {}, need_more},
                     Case{"partial_csi_waits", esc + "[1;", {}, need_more},
                     Case{"partial_character_waits", "a\xe2\x96", {"a"}, need_more}),
-    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 
 // The edges of UTF-8: the first and last valid character of each length, the first
 // continuation byte's narrowed range after E0, ED, F0 and F4, and C1 controls. A byte that
@@ -93,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"f5_starts_nothing", "\xf5\x80", {"\xf5", "\x80"}},
         Case{"c1_lead_starts_nothing", "\xc1\xbf", {"\xc1", "\xbf"}},
         Case{"alt_with_invalid_character", esc + "\xe0\x9f", {esc + "\xe0", "\x9f"}}),
-    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 
 TEST(KeyDecoder, LoneEscapeBecomesAKeyOnlyAfterTheTimeout) {
     KeyDecoder decoder;
@@ -156,7 +159,7 @@ const std::string kitty_ok = esc + "_Gi=31;OK" + st;
 std::string long_parameters(int count) {
     std::string text;
     for (int i = 1; i <= count; ++i)
-        text += ";" + std::to_string(i % 10);
+        text.append(";").append(std::to_string(i % 10));
     return text;
 }
 
@@ -219,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"\r"}},
         ReplyCase{"shift_right_of_rxvt_is_a_key", esc + "[c", {}, {esc + "[c"}},
         ReplyCase{"kitty_keyboard_key_is_a_key", esc + "[97;5u", {}, {esc + "[97;5u"}}),
-    [](const testing::TestParamInfo<ReplyCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ReplyCase>& param) { return std::string(param.param.name); });
 
 TEST(KeyDecoder, ASequencePastTheBoundIsDroppedWholeAndNoneOfItIsAKey) {
     struct Dropped {

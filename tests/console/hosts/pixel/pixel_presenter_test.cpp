@@ -113,7 +113,7 @@ TEST_F(Presenter, ALonePixelSurvivesShrinking) {
 }
 
 TEST_F(Presenter, AHorizontalLineIsOneUnbrokenRowOfCells) {
-    draw_line(*screen, 0, 100, 319, 100, 7);
+    pixels::draw_line(*screen, 0, 100, 319, 100, 7);
     const CellGrid grid = braille.render(*screen, 80, 25);
     const auto cells = lit_cells(grid);
     ASSERT_EQ(cells.size(), 67u);
@@ -200,7 +200,7 @@ TEST_F(Presenter, PrintedCodesStayThemselvesWhereGlyphsLookAlike) {
 
 TEST_F(Presenter, AGlyphCrossedByALineStaysPixels) {
     print_glyphs(*screen, 1, 0, "Zarn Board", 14);
-    draw_line(*screen, 8, 0, 15, 7, 40); // across the "Z"
+    pixels::draw_line(*screen, 8, 0, 15, 7, 40); // across the "Z"
     const CellGrid grid = braille.render(*screen, 80, 25);
     const std::string text = row_text(grid, 0);
     EXPECT_THAT(text, testing::HasSubstr("arn Board"));
@@ -254,7 +254,7 @@ using test_support::VirtualTerminal;
 
 TEST_F(Replay, AFullRedrawShowsTheCells) {
     print_glyphs(*screen, 1, 0, "Zarn", 14);
-    draw_line(*screen, 0, 16, 319, 175, 30);
+    pixels::draw_line(*screen, 0, 16, 319, 175, 30);
     for (const auto& [columns, rows] : {std::pair{80, 25}, std::pair{200, 60}}) {
         const CellGrid grid = braille.render(*screen, columns, rows);
         VirtualTerminal terminal(rows, columns);
@@ -275,8 +275,8 @@ TEST_F(Replay, IncrementalFramesEndAsAFullRedrawWould) {
         terminal.feed(encode_changes(nullptr, previous, utf8()));
         for (int frame = 0; frame < 60; ++frame) {
             for (int line = 0; line < 3; ++line)
-                draw_line(*screen, x(random), y(random), x(random), y(random),
-                          static_cast<std::uint8_t>(colour(random)));
+                pixels::draw_line(*screen, x(random), y(random), x(random), y(random),
+                                  static_cast<std::uint8_t>(colour(random)));
             if (frame % 20 == 0) print_glyphs(*screen, 1, 22, "A FREE BBS!", 9);
             const CellGrid next = presenter->render(*screen, 90, 30);
             terminal.feed(encode_changes(&previous, next, utf8()));
@@ -301,8 +301,8 @@ TEST_F(Presenter, RenderingOnlyWhatChangedGivesTheSameCells) {
             CellGrid cells = presenter->render(*screen, columns, rows);
             for (int frame = 0; frame < 30; ++frame) {
                 *before = *screen;
-                draw_line(*screen, x(random), y(random), x(random), y(random),
-                          static_cast<std::uint8_t>(colour(random)));
+                pixels::draw_line(*screen, x(random), y(random), x(random), y(random),
+                                  static_cast<std::uint8_t>(colour(random)));
                 if (frame % 7 == 0) {
                     const std::string text = texts[frame % 3];
                     print_glyphs(*screen, 1, 22, std::string(36, ' '), 0);
@@ -326,7 +326,7 @@ TEST_F(Replay, NothingChangedWritesNothing) {
 
 TEST_F(Replay, OnlyChangedCellsAndColourChangesAreWritten) {
     const CellGrid before = braille.render(*screen, 80, 25);
-    draw_line(*screen, 0, 100, 319, 100, 7);
+    pixels::draw_line(*screen, 0, 100, 319, 100, 7);
     const CellGrid after = braille.render(*screen, 80, 25);
     const std::string bytes = encode_changes(&before, after, utf8());
     EXPECT_TRUE(bytes.starts_with("\x1b[?2026h"));

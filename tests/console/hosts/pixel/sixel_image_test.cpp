@@ -127,8 +127,8 @@ TEST(SixelImage, AChangeCostsASmallPartOfTheWholePicture) {
     draw_random_lines(*previous, random, 700);
     auto next = std::make_unique<GraphicsScreen>(*previous);
     for (int i = 0; i < 3; ++i) {
-        draw_line(*next, 40 + i, 20, 140 + i, 90, static_cast<std::uint8_t>(77 + i));
-        draw_line(*next, 300 - i, 110, 200 - i, 180, 0);
+        pixels::draw_line(*next, 40 + i, 20, 140 + i, 90, static_cast<std::uint8_t>(77 + i));
+        pixels::draw_line(*next, 300 - i, 110, 200 - i, 180, 0);
     }
     const std::size_t whole = sixel_changes(nullptr, *next, vga_palette(), layout).size();
     const std::size_t change = sixel_changes(previous.get(), *next, vga_palette(), layout).size();

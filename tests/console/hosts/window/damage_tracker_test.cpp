@@ -98,8 +98,8 @@ TEST_F(Damage, TrailLinesGiveFewAreasCoveringEveryChange) {
                           {1, 16, 320, 175, 0},  {0, 0, 319, 0, 14},   {30, 30, 32, 31, 3}};
     for (const Line& line : lines) {
         const console::GraphicsScreen before = picture_;
-        console::draw_line(picture_, line.x1, line.y1, line.x2, line.y2,
-                           static_cast<std::uint8_t>(line.colour));
+        console::pixels::draw_line(picture_, line.x1, line.y1, line.x2, line.y2,
+                                   static_cast<std::uint8_t>(line.colour));
         take_and_check(before);
         // A long line changes a pixel or two on each of up to 160 rows; its areas join them.
         EXPECT_LE(tracker_.areas().size(), 40u);

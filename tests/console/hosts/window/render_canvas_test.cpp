@@ -130,8 +130,8 @@ TEST_F(RenderCanvasTest, DrawsWhatThePixelScalerDrawsAndChangesEqualARedraw) {
 
         console::GraphicsScreen layer;
         std::copy(picture_.begin(), picture_.end(), layer.pixels.begin());
-        console::draw_line(layer, 3, 190, 317, 4, 15);
-        console::draw_line(layer, 0, 0, 319, 199, 0);
+        console::pixels::draw_line(layer, 3, 190, 317, 4, 15);
+        console::pixels::draw_line(layer, 0, 0, 319, 199, 0);
         std::copy(layer.pixels.begin(), layer.pixels.end(), picture_.begin());
         damage.take(picture_.data());
         canvas->update(picture_.data(), damage, Refresh::changes);

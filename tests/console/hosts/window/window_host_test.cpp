@@ -186,8 +186,8 @@ TEST_F(Window, ChangesPresentedOneByOneEqualAFullRedraw) {
         {300, 17, 20, 174, 33}, {5, 170, 300, 20, 0}, {319, 199, 319, 199, 15},
     };
     for (const Line& line : lines) {
-        console::draw_line(screen_.graphics, line.x1, line.y1, line.x2, line.y2,
-                           static_cast<std::uint8_t>(line.colour));
+        console::pixels::draw_line(screen_.graphics, line.x1, line.y1, line.x2, line.y2,
+                                   static_cast<std::uint8_t>(line.colour));
         host_->present(screen_);
     }
     const std::vector<std::uint8_t> incremental = window_bytes();
