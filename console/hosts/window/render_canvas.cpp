@@ -1,5 +1,6 @@
 #include "console/hosts/window/render_canvas.h"
 
+#include "console/hosts/window/x11_errors.h"
 #include "console/model/vga_palette.h"
 
 #include <X11/Xutil.h>
@@ -59,6 +60,8 @@ RenderCanvas::RenderCanvas(const X11Window& target, XRenderPictFormat* format,
                            const PixelFormat& pixels)
     : target_(target), format_(format), pixel_format_(pixels) {
     window_picture_ = XRenderCreatePicture(target.display, target.window, format, 0, nullptr);
+    // Drawing on a window its owner destroyed fails on this picture, not on the window.
+    watch_window_stand_in(static_cast<std::uint32_t>(window_picture_));
 }
 
 RenderCanvas::~RenderCanvas() {

@@ -17,13 +17,16 @@ std::atomic<bool> window_gone{false};
 std::atomic<bool> request_failed{false};
 std::atomic<bool> connection_lost{false};
 std::atomic<std::uint32_t> watched_window{0};
+std::atomic<std::uint32_t> stand_in{0};
 // SDL's connection and now and then a short one of the program's own: never many at once.
 std::array<std::atomic<Display*>, 4> outlived{};
 
 int record_error(Display*, XErrorEvent* error) {
     const std::uint32_t watched = watched_window.load();
-    const bool names_watched = watched != 0 && error->resourceid == watched &&
-                               (error->error_code == BadWindow || error->error_code == BadDrawable);
+    const bool names_watched =
+        watched != 0 && ((error->resourceid == watched &&
+                          (error->error_code == BadWindow || error->error_code == BadDrawable)) ||
+                         (stand_in.load() != 0 && error->resourceid == stand_in.load()));
     (names_watched ? window_gone : request_failed) = true;
     return 0;
 }
@@ -92,6 +95,11 @@ Display* x_connection_of(SDL_Window* window) {
 
 void watch_window_loss(std::uint32_t window) {
     watched_window = window;
+    if (window == 0) stand_in = 0;
+}
+
+void watch_window_stand_in(std::uint32_t resource) {
+    stand_in = resource;
 }
 
 XTrouble x_trouble() {

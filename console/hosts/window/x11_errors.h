@@ -29,8 +29,11 @@ void forget_connection(_XDisplay* display);
 // SDL's connection of this window, or nullptr where it is not on X.
 _XDisplay* x_connection_of(SDL_Window* window);
 
-// Errors that name this window count as its being taken away (0: none watched).
+// Errors that name this window count as its being taken away (0: none watched, and no stand-in).
 void watch_window_loss(std::uint32_t window);
+// Errors of any kind that name this resource count so too while a window is watched: a picture
+// of the rendering extension on that window, which the server frees with it.
+void watch_window_stand_in(std::uint32_t resource);
 
 // The trouble recorded since the last forget_x_trouble.
 XTrouble x_trouble();
