@@ -10,6 +10,19 @@ pairdeal=${1:?usage: pairdeal_tmux.sh PATH_TO_PAIRDEAL}
 case $pairdeal in /*) ;; *) pairdeal=$(pwd)/$pairdeal ;; esac
 . "$(dirname "$0")/tmux_harness.sh"
 
+# write_run_script DIR LANG: what a pane runs: pairDeal in DIR under LANG, its status and the
+# terminal's modes before and after written beside it; the pane then stays to be read.
+write_run_script() {
+    cat >"$1/run.sh" <<SCRIPT
+cd "$1"
+stty -g >before
+LANG=$2 "$pairdeal"
+echo \$? >status
+stty -g >after
+exec sleep 600
+SCRIPT
+}
+
 # board LAYOUT_FILE ROWS COLUMNS BLOCK: the board that the deal in LAYOUT_FILE gives, cut to
 # ROWS x COLUMNS, trailing blanks trimmed, the full block written as BLOCK.
 board() {
@@ -54,14 +67,7 @@ run() {
     block=$5
     dir="$work/$name"
     mkdir -p "$dir"
-    cat >"$dir/run.sh" <<SCRIPT
-cd "$dir"
-stty -g >before
-LANG=$lang "$pairdeal"
-echo \$? >status
-stty -g >after
-exec sleep 600
-SCRIPT
+    write_run_script "$dir" "$lang"
     tmux -L "$socket" -f /dev/null new-session -d -s "$name" -x "$columns" -y "$rows" "sh $dir/run.sh"
     if ! ended "$dir/after" 100; then
         fail "$name" "pairDeal did not end"
@@ -102,14 +108,7 @@ too_small() {
     name=$1
     dir="$work/$name"
     mkdir -p "$dir"
-    cat >"$dir/run.sh" <<SCRIPT
-cd "$dir"
-stty -g >before
-LANG=C.UTF-8 "$pairdeal"
-echo \$? >status
-stty -g >after
-exec sleep 600
-SCRIPT
+    write_run_script "$dir" C.UTF-8
     tmux -L "$socket" -f /dev/null new-session -d -s "$name" -x "$3" -y "$2" "sh $dir/run.sh"
     if ! ended "$dir/after" 100; then
         fail "$name" "pairDeal did not end"
@@ -155,14 +154,7 @@ dir="$work/readonly"
 mkdir -p "$dir"
 printf 'old\r\n' >"$dir/pairDeal.dat"
 chmod 0444 "$dir/pairDeal.dat"
-cat >"$dir/run.sh" <<SCRIPT
-cd "$dir"
-stty -g >before
-LANG=C.UTF-8 "$pairdeal"
-echo \$? >status
-stty -g >after
-exec sleep 600
-SCRIPT
+write_run_script "$dir" C.UTF-8
 tmux -L "$socket" -f /dev/null new-session -d -s readonly -x 80 -y 25 "sh $dir/run.sh"
 tries=0
 while ! tmux -L "$socket" capture-pane -p -t readonly | grep -q 'Hit any key to return to system' &&
