@@ -20,13 +20,9 @@ namespace {
 // Presenting more often than this costs bytes and terminal time for nothing the eye can use.
 constexpr auto present_interval = std::chrono::microseconds(1'000'000 / 30);
 
-// Sixels and whole kitty pictures at most this many bytes a second.
-constexpr double picture_bytes_per_second = 1'000'000;
 // Sixels at most this often: a terminal's cost goes with the number of drawings far more than
 // with their size (xterm's CPU at 30 a second is twice what it is at 12).
 constexpr auto sixel_interval = std::chrono::microseconds(1'000'000 / 12);
-// A terminal that has not answered a status request by now will not: stop waiting for it.
-constexpr auto echo_timeout = std::chrono::milliseconds(500);
 constexpr std::string_view status_request = "\x1b[5n";
 constexpr std::string_view status_answer = "\x1b[0n";
 
@@ -148,7 +144,7 @@ void PixelTerminalHost::read_size() {
 void PixelTerminalHost::write(std::string_view bytes) {
     if (bytes.empty()) return;
     session_.write_all(bytes);
-    bytes_since_echo_ += bytes.size();
+    flow_.wrote(bytes.size());
     if (session_.gone()) terminal_lost();
 }
 
@@ -172,13 +168,9 @@ void PixelTerminalHost::draw(const ScreenModel& screen) {
     }
     if (answers_.complete && !lost_) {
         write(status_request);
-        echo_bytes_ = bytes_since_echo_;
-        bytes_since_echo_ = 0;
-        awaiting_echo_ = true;
+        flow_.echo_requested();
         // Its answer, should it come in pieces, must not be taken for keys.
         decoder_.await_answers(true);
-        echo_sent_ = std::chrono::steady_clock::now();
-        echo_deadline_ = echo_sent_ + echo_timeout;
     }
 }
 
@@ -211,11 +203,9 @@ void PixelTerminalHost::draw_pixels(const GraphicsScreen& screen) {
     out += end_synchronized;
     // Terminals draw pixels far slower than they read text: whole pictures and sixels wait.
     if (drawing_ != WayOfDrawing::kitty_edits) {
-        const auto taken = std::chrono::microseconds(
-            static_cast<long>(static_cast<double>(out.size()) * 1e6 / picture_bytes_per_second));
-        output_free_at_ =
-            std::chrono::steady_clock::now() +
-            (drawing_ == WayOfDrawing::sixel ? std::max(taken, sixel_interval) : taken);
+        flow_.picture_sent(out.size(), drawing_ == WayOfDrawing::sixel
+                                           ? std::chrono::steady_clock::duration(sixel_interval)
+                                           : std::chrono::steady_clock::duration{});
     }
     write(out);
     *rendered_ = screen;
@@ -224,11 +214,10 @@ void PixelTerminalHost::draw_pixels(const GraphicsScreen& screen) {
 }
 
 bool PixelTerminalHost::output_ready() {
-    const auto now = std::chrono::steady_clock::now();
-    if (awaiting_echo_ && now < echo_deadline_) return false;
+    if (flow_.awaiting_echo()) return false;
     // Past its deadline the answer is no longer awaited; should it still come, it is an answer.
     decoder_.await_answers(false);
-    return now >= output_free_at_;
+    return flow_.ready();
 }
 
 void PixelTerminalHost::read_keys(std::chrono::milliseconds wait) {
@@ -245,16 +234,7 @@ void PixelTerminalHost::read_keys(std::chrono::milliseconds wait) {
 void PixelTerminalHost::take_replies() {
     while (decoder_.has_reply()) {
         const std::string reply = decoder_.take_reply();
-        if (reply == status_answer && awaiting_echo_) {
-            awaiting_echo_ = false;
-            decoder_.await_answers(false);
-            // The link's rate, from the bytes the answer waited for: up at once, down slowly,
-            // since a small drawing answered late says more about latency than about rate.
-            const std::chrono::duration<double> waited =
-                std::chrono::steady_clock::now() - echo_sent_;
-            const double rate = static_cast<double>(echo_bytes_) / std::max(waited.count(), 1e-4);
-            link_rate_ = std::max(link_rate_ * 0.9, rate);
-        }
+        if (reply == status_answer && flow_.echo_answered()) decoder_.await_answers(false);
         take_reply(answers_, reply);
         if (pixel_size_asked_ && reply.ends_with('t')) {
             pixel_size_asked_ = false;
@@ -266,7 +246,7 @@ void PixelTerminalHost::take_replies() {
 
 void PixelTerminalHost::wait_for_echo() {
     // Its answer must not arrive while a key is awaited, and count as that key.
-    while (awaiting_echo_ && !lost_ && std::chrono::steady_clock::now() < echo_deadline_)
+    while (flow_.awaiting_echo() && !lost_)
         read_keys(std::chrono::milliseconds(10));
 }
 
@@ -277,9 +257,9 @@ void PixelTerminalHost::draw_cells(const ScreenModel& screen) {
     // On a slow link a drawing is cut short, the rest left for later ones, so that what is on
     // its way never keeps a key waiting long. Cells left as they were are not what the screen
     // shows, so the next drawing renders every cell afresh.
-    const int most = static_cast<int>(link_rate_ * drawing_seconds / bytes_per_cell);
+    const int most = static_cast<int>(flow_.link_rate() * drawing_seconds / bytes_per_cell);
     const bool whole =
-        link_rate_ <= 0 || !shown_valid_ || !keep_to(shown_, next, std::max(most, 8));
+        flow_.link_rate() <= 0 || !shown_valid_ || !keep_to(shown_, next, std::max(most, 8));
     write(encode_changes(shown_valid_ ? &shown_ : nullptr, next, characters_));
     shown_ = std::move(next);
     shown_valid_ = true;

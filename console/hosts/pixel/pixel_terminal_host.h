@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/host.h"
+#include "console/hosts/pixel/output_flow.h"
 #include "console/hosts/pixel/pixel_presenter.h"
 #include "console/hosts/pixel/way_of_drawing.h"
 #include "console/system/frame_pacer.h"
@@ -94,16 +95,9 @@ class PixelTerminalHost : public Host {
     int pixel_height_ = 0;
     bool pixel_size_asked_ = false; // since a resize; its answer redraws
     WayOfDrawing drawing_ = WayOfDrawing::cells;
-    // Sixels are held to a byte rate; before this, nothing more is sent.
-    std::chrono::steady_clock::time_point output_free_at_{};
     // A status request follows every drawing on a terminal that answers: until its answer
     // comes, the terminal is still busy with the drawing, and the next one waits.
-    bool awaiting_echo_ = false;
-    std::chrono::steady_clock::time_point echo_sent_{};
-    std::chrono::steady_clock::time_point echo_deadline_{};
-    std::size_t bytes_since_echo_ = 0;
-    std::size_t echo_bytes_ = 0; // what the awaited answer comes after
-    double link_rate_ = 0;       // bytes a second the terminal takes; 0 until an answer tells
+    OutputFlow flow_;
 };
 
 } // namespace console
