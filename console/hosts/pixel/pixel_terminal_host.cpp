@@ -23,8 +23,6 @@ constexpr auto present_interval = std::chrono::microseconds(1'000'000 / 30);
 // Sixels at most this often: a terminal's cost goes with the number of drawings far more than
 // with their size (xterm's CPU at 30 a second is twice what it is at 12).
 constexpr auto sixel_interval = std::chrono::microseconds(1'000'000 / 12);
-constexpr std::string_view status_request = "\x1b[5n";
-constexpr std::string_view status_answer = "\x1b[0n";
 
 // A drawing should be on its way no longer than this, so that a key never waits long for the
 // terminal to take what was sent before the end; a changed cell costs some 25 bytes at most.
@@ -49,8 +47,10 @@ bool keep_to(const CellGrid& shown, CellGrid& next, int most) {
 }
 
 // The whole screen cleared to black, in the way the terminal's colours allow.
-std::string_view black_screen(ColourDepth colours) {
-    return colours == ColourDepth::basic16 ? "\x1b[0;40m\x1b[2J" : "\x1b[0;48;5;16m\x1b[2J";
+std::string black_screen(ColourDepth colours) {
+    std::string out(colours == ColourDepth::basic16 ? "\x1b[0;40m" : "\x1b[0;48;5;16m");
+    out += erase_screen;
+    return out;
 }
 
 // The cell's shape where the window's pixels are not known: twice as tall as wide. A known
@@ -88,10 +88,11 @@ bool PixelTerminalHost::open_graphics() {
         modes.c_cc[VTIME] = 0;
     });
     // Colours reset before leaving, so the shell's prompt does not inherit black.
-    session_.enter("\x1b[?1049h", "\x1b[0m\x1b[?1049l");
-    session_.enter("\x1b[?25l", "\x1b[?25h");
+    session_.enter(enter_alternate_screen,
+                   std::string(reset_colours) + std::string(leave_alternate_screen));
+    session_.enter(hide_cursor, show_cursor);
     // The bottom right cell must never scroll the picture.
-    session_.enter("\x1b[?7l", "\x1b[?7h");
+    session_.enter(autowrap_off, autowrap_on);
     graphics_open_ = true;
     shown_valid_ = false;
     ask_terminal_once();
@@ -128,7 +129,7 @@ void PixelTerminalHost::ask_pixel_size_again(const TerminalSize& before) {
         pixel_width_ = guess.pixel_width;
         pixel_height_ = guess.pixel_height;
     }
-    write("\x1b[14t");
+    write(window_pixels_request);
     pixel_size_asked_ = true;
 }
 

@@ -13,7 +13,12 @@ namespace {
 
 constexpr auto draw_interval = std::chrono::microseconds(1'000'000 / 60);
 constexpr auto key_check_interval = std::chrono::milliseconds(1);
-const char* const reset_and_clear = "\x1b[0m\x1b[H\x1b[2J";
+
+std::string reset_and_clear() {
+    std::string out(reset_colours);
+    out += home_and_erase;
+    return out;
+}
 
 } // namespace
 
@@ -42,9 +47,9 @@ void TextTerminalHost::start_terminal() {
         modes.c_cc[VMIN] = 1;
         modes.c_cc[VTIME] = 0;
     });
-    session_.enter("\x1b[?25l", "\x1b[?25h");
-    session_.enter("\x1b[?7l", "\x1b[?7h");
-    session_.write_all(reset_and_clear);
+    session_.enter(hide_cursor, show_cursor);
+    session_.enter(autowrap_off, autowrap_on);
+    session_.write_all(reset_and_clear());
     shown_.invalidate();
 }
 
@@ -64,7 +69,7 @@ void TextTerminalHost::redraw_all(const ScreenModel& screen) {
     if (!drawing_ || !started_) return;
     shown_.invalidate();
     const auto [rows, columns] = session_.size();
-    std::string out = reset_and_clear;
+    std::string out = reset_and_clear();
     out += render_text(screen.text, shown_, rows, columns, characters_, no_colour_);
     session_.write_all(out);
 }
@@ -175,8 +180,7 @@ void TextTerminalHost::finish(const ScreenModel& screen) {
 void TextTerminalHost::show_as_lines(const ScreenModel& screen) {
     // A terminal too small for the screen would show it cut without a word: it gets the
     // screen as lines, which it wraps and scrolls as it must, and a word on why.
-    std::string out(reset_colours);
-    out += "\x1b[H\x1b[2J";
+    std::string out = reset_and_clear();
     session_.write_all(out);
     session_.restore();
     out = text_lines(screen.text, characters_, no_colour_);
