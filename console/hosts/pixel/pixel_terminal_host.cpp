@@ -1,11 +1,10 @@
 #include "console/hosts/pixel/pixel_terminal_host.h"
 
 #include "console/hosts/pixel/kitty_image.h"
-#include "console/hosts/pixel/sixel_image.h"
 #include "console/hosts/pixel/way_of_drawing.h"
-#include "console/model/vga_palette.h"
 #include "console/system/signals.h"
 #include "console/terminal/ask_terminal.h"
+#include "console/terminal/encoder.h"
 #include "console/terminal/terminal_size.h"
 
 #include <algorithm>
@@ -20,46 +19,6 @@ namespace {
 // Presenting more often than this costs bytes and terminal time for nothing the eye can use.
 constexpr auto present_interval = std::chrono::microseconds(1'000'000 / 30);
 
-// Sixels at most this often: a terminal's cost goes with the number of drawings far more than
-// with their size (xterm's CPU at 30 a second is twice what it is at 12).
-constexpr auto sixel_interval = std::chrono::microseconds(1'000'000 / 12);
-
-// A drawing should be on its way no longer than this, so that a key never waits long for the
-// terminal to take what was sent before the end; a changed cell costs some 25 bytes at most.
-constexpr double drawing_seconds = 0.05;
-constexpr double bytes_per_cell = 25;
-
-// Keeps `next` to at most `most` cells that differ from `shown`, in reading order, the others
-// put back as shown; whether any were.
-bool keep_to(const CellGrid& shown, CellGrid& next, int most) {
-    if (shown.columns != next.columns || shown.rows != next.rows) return false;
-    bool cut = false;
-    for (std::size_t i = 0; i < next.cells.size(); ++i) {
-        if (next.cells[i] == shown.cells[i]) continue;
-        if (most > 0) {
-            --most;
-        } else {
-            next.cells[i] = shown.cells[i];
-            cut = true;
-        }
-    }
-    return cut;
-}
-
-// The whole screen cleared to black, in the way the terminal's colours allow.
-std::string black_screen(ColourDepth colours) {
-    std::string out(colours == ColourDepth::basic16 ? "\x1b[0;40m" : "\x1b[0;48;5;16m");
-    out += erase_screen;
-    return out;
-}
-
-// The cell's shape where the window's pixels are not known: twice as tall as wide. A known
-// size has been checked to give at least a pixel a cell.
-Box kitty_area(int columns, int rows, int pixel_width, int pixel_height) {
-    if (pixel_width <= 0 || pixel_height <= 0) return kitty_cells(columns, rows, 1, 2);
-    return kitty_cells(columns, rows, pixel_width / columns, pixel_height / rows);
-}
-
 } // namespace
 
 bool PixelTerminalHost::usable() {
@@ -68,8 +27,7 @@ bool PixelTerminalHost::usable() {
 }
 
 PixelTerminalHost::PixelTerminalHost(int in_fd, int out_fd, const TerminalCapabilities& terminal)
-    : session_(in_fd, out_fd), out_fd_(out_fd), terminal_(terminal), characters_(terminal.codeset),
-      presenter_(style_for(terminal), terminal.colours, vga_palette(), terminal.no_colour),
+    : session_(in_fd, out_fd), out_fd_(out_fd), terminal_(terminal),
       pacer_(std::chrono::duration_cast<FramePacer::Clock::duration>(present_interval)) {}
 
 PixelTerminalHost::~PixelTerminalHost() {
@@ -94,8 +52,8 @@ bool PixelTerminalHost::open_graphics() {
     // The bottom right cell must never scroll the picture.
     session_.enter(autowrap_off, autowrap_on);
     graphics_open_ = true;
-    shown_valid_ = false;
     ask_terminal_once();
+    forget_shown();
     read_size();
     return true;
 }
@@ -105,15 +63,14 @@ void PixelTerminalHost::ask_terminal_once() {
     asked_ = true;
     answers_ = ask_terminal(session_, decoder_, terminal_query(asking_for(terminal_)));
     terminal_ = with_answers(terminal_, answers_);
-    // The colours may be more than the environment said.
-    presenter_ =
-        PixelPresenter(style_for(terminal_), terminal_.colours, vga_palette(), terminal_.no_colour);
     last_poll_ = std::chrono::steady_clock::now();
     const TerminalSize size = terminal_size(out_fd_, answers_.pixel_width, answers_.pixel_height);
     drawing_ = way_of_drawing(answers_, terminal_.no_colour, size.pixel_width > 0);
     terminal_.pixels = drawing_ == WayOfDrawing::sixel   ? PixelProtocol::sixel
                        : drawing_ == WayOfDrawing::cells ? PixelProtocol::none
                                                          : PixelProtocol::kitty;
+    // The colours may be more than the environment said.
+    sink_ = make_picture_sink(drawing_, terminal_);
     // The image goes with the program, also when it stops for a while.
     if (terminal_.pixels == PixelProtocol::kitty) session_.enter("", kitty_delete_picture());
 }
@@ -158,60 +115,16 @@ void PixelTerminalHost::terminal_lost() {
 
 void PixelTerminalHost::draw(const ScreenModel& screen) {
     if (!graphics_open_ || lost_ || screen.mode != ScreenMode::graphics) return;
-    // Sixels need the pixel size; without it the cells do.
-    const bool pixels = drawing_ == WayOfDrawing::kitty_edits ||
-                        drawing_ == WayOfDrawing::kitty_whole ||
-                        (drawing_ == WayOfDrawing::sixel && pixel_width_ > 0 && pixel_height_ > 0);
-    if (pixels) {
-        draw_pixels(screen.graphics);
-    } else {
-        draw_cells(screen);
-    }
+    const Drawing drawing = sink_->draw(
+        screen.graphics, {columns_, rows_, pixel_width_, pixel_height_}, flow_.link_rate());
+    if (drawing.picture) flow_.picture_sent(drawing.bytes.size(), drawing.at_least);
+    write(drawing.bytes);
     if (answers_.complete && !lost_) {
         write(status_request);
         flow_.echo_requested();
         // Its answer, should it come in pieces, must not be taken for keys.
         decoder_.await_answers(true);
     }
-}
-
-void PixelTerminalHost::draw_pixels(const GraphicsScreen& screen) {
-    const GraphicsScreen* previous = shown_valid_ ? rendered_.get() : nullptr;
-    std::string changes;
-    switch (drawing_) {
-    case WayOfDrawing::kitty_edits:
-        if (previous) {
-            changes = kitty_changes(*previous, screen, vga_palette());
-            break;
-        }
-        [[fallthrough]];
-    case WayOfDrawing::kitty_whole:
-        if (!previous || previous->pixels != screen.pixels) {
-            changes = kitty_whole_picture(screen, vga_palette(),
-                                          kitty_area(columns_, rows_, pixel_width_, pixel_height_));
-        }
-        break;
-    default:
-        changes = sixel_changes(previous, screen, vga_palette(),
-                                sixel_layout(columns_, rows_, pixel_width_, pixel_height_));
-    }
-    if (previous && changes.empty()) return;
-    std::string out(begin_synchronized);
-    // A whole picture goes on a cleared screen, after a resize too, on black whatever the
-    // terminal's own background.
-    if (!previous) out += black_screen(terminal_.colours);
-    out += changes;
-    out += end_synchronized;
-    // Terminals draw pixels far slower than they read text: whole pictures and sixels wait.
-    if (drawing_ != WayOfDrawing::kitty_edits) {
-        flow_.picture_sent(out.size(), drawing_ == WayOfDrawing::sixel
-                                           ? std::chrono::steady_clock::duration(sixel_interval)
-                                           : std::chrono::steady_clock::duration{});
-    }
-    write(out);
-    *rendered_ = screen;
-    shown_valid_ = true;
-    rendered_valid_ = false; // the cells, should they come back, start afresh
 }
 
 bool PixelTerminalHost::output_ready() {
@@ -240,7 +153,7 @@ void PixelTerminalHost::take_replies() {
         if (pixel_size_asked_ && reply.ends_with('t')) {
             pixel_size_asked_ = false;
             read_size();
-            shown_valid_ = false;
+            forget_shown();
         }
     }
 }
@@ -251,28 +164,19 @@ void PixelTerminalHost::wait_for_echo() {
         read_keys(std::chrono::milliseconds(10));
 }
 
-void PixelTerminalHost::draw_cells(const ScreenModel& screen) {
-    const PixelPresenter::Previous previous{*rendered_, shown_};
-    CellGrid next =
-        presenter_.render(screen.graphics, columns_, rows_, rendered_valid_ ? &previous : nullptr);
-    // On a slow link a drawing is cut short, the rest left for later ones, so that what is on
-    // its way never keeps a key waiting long. Cells left as they were are not what the screen
-    // shows, so the next drawing renders every cell afresh.
-    const int most = static_cast<int>(flow_.link_rate() * drawing_seconds / bytes_per_cell);
-    const bool whole =
-        flow_.link_rate() <= 0 || !shown_valid_ || !keep_to(shown_, next, std::max(most, 8));
-    write(encode_changes(shown_valid_ ? &shown_ : nullptr, next, characters_));
-    shown_ = std::move(next);
-    shown_valid_ = true;
-    *rendered_ = screen.graphics;
-    rendered_valid_ = whole;
+bool PixelTerminalHost::shown() const {
+    return sink_ && sink_->shows();
+}
+
+void PixelTerminalHost::forget_shown() {
+    if (sink_) sink_->forget();
 }
 
 void PixelTerminalHost::suspend() {
     session_.suspend_and_resume();
     // The terminal may have changed size, and the screen was the shell's while we were away.
     read_size();
-    shown_valid_ = false;
+    forget_shown();
 }
 
 void PixelTerminalHost::present(const ScreenModel& screen) {
@@ -285,13 +189,13 @@ void PixelTerminalHost::act_on_signals() {
         const TerminalSize before{rows_, columns_, pixel_width_, pixel_height_};
         read_size();
         ask_pixel_size_again(before);
-        shown_valid_ = false; // the next frame redraws it all, at once
+        forget_shown(); // the next frame redraws it all, at once
     }
 }
 
 void PixelTerminalHost::pace_frame(const ScreenModel& screen, int frames_per_second) {
     act_on_signals();
-    if (!shown_valid_ || (pacer_.presentation_due() && output_ready())) {
+    if (!shown() || (pacer_.presentation_due() && output_ready())) {
         draw(screen);
         pacer_.presented();
     }

@@ -2,11 +2,10 @@
 
 #include "console/host.h"
 #include "console/hosts/pixel/output_flow.h"
-#include "console/hosts/pixel/pixel_presenter.h"
+#include "console/hosts/pixel/picture_sink.h"
 #include "console/hosts/pixel/way_of_drawing.h"
 #include "console/system/frame_pacer.h"
 #include "console/terminal/capabilities.h"
-#include "console/terminal/cell_encoder.h"
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/terminal_replies.h"
 #include "console/terminal/terminal_session.h"
@@ -54,8 +53,10 @@ class PixelTerminalHost : public Host {
     // After a resize, where only the terminal's answer tells the window's pixels.
     void ask_pixel_size_again(const TerminalSize& before);
     void draw(const ScreenModel& screen);
-    void draw_cells(const ScreenModel& screen);
-    void draw_pixels(const GraphicsScreen& screen);
+    // Whether the terminal shows a drawing the next may build on.
+    bool shown() const;
+    // It no longer does: the next drawing is whole.
+    void forget_shown();
     // Whether the terminal has taken what was sent, so more can go without queueing up.
     bool output_ready();
     // Reads what came, waiting at most `wait`, into keys and replies.
@@ -72,15 +73,10 @@ class PixelTerminalHost : public Host {
     int out_fd_;
     // What the terminal can do: from the environment, and its answers for the pixels.
     TerminalCapabilities terminal_;
-    TerminalCharacters characters_; // how the cells' characters are written in its set
-    PixelPresenter presenter_;
     FramePacer pacer_;
     KeyDecoder decoder_;
-    CellGrid shown_;
-    bool shown_valid_ = false; // the terminal shows `shown_`
-    // The screen `shown_` was rendered from, to render only what changed since.
-    std::unique_ptr<GraphicsScreen> rendered_ = std::make_unique<GraphicsScreen>();
-    bool rendered_valid_ = false;
+    // The way of drawing, chosen once the terminal has answered; it knows what is shown.
+    std::unique_ptr<PictureSink> sink_;
     bool graphics_open_ = false;
     bool finished_ = false;
     bool lost_ = false;

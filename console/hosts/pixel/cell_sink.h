@@ -1,0 +1,32 @@
+#pragma once
+
+#include "console/hosts/pixel/picture_sink.h"
+#include "console/hosts/pixel/pixel_presenter.h"
+#include "console/terminal/cell_grid.h"
+#include "console/terminal/terminal_characters.h"
+
+#include <memory>
+
+namespace console {
+
+// The graphics screen in character cells, written where they differ from what is shown.
+class CellSink : public PictureSink {
+  public:
+    explicit CellSink(const TerminalCapabilities& terminal);
+
+    Drawing draw(const GraphicsScreen& screen, const TerminalArea& area, double link_rate) override;
+    bool shows() const override { return shown_valid_; }
+    void forget() override { shown_valid_ = false; }
+
+  private:
+    PixelPresenter presenter_;
+    TerminalCharacters characters_; // how the cells' characters are written in its set
+    CellGrid shown_;
+    bool shown_valid_ = false; // the terminal shows `shown_`
+    // The screen `shown_` was rendered from, to render only what changed since; a resize or
+    // a suspend does not change which cells it gives.
+    std::unique_ptr<GraphicsScreen> rendered_ = std::make_unique<GraphicsScreen>();
+    bool rendered_valid_ = false;
+};
+
+} // namespace console

@@ -1,0 +1,36 @@
+#include "console/hosts/pixel/picture_sink.h"
+
+#include "console/hosts/pixel/cell_sink.h"
+#include "console/hosts/pixel/kitty_sink.h"
+#include "console/hosts/pixel/sixel_sink.h"
+#include "console/terminal/encoder.h"
+
+namespace console {
+
+std::unique_ptr<PictureSink> make_picture_sink(WayOfDrawing way,
+                                               const TerminalCapabilities& terminal) {
+    switch (way) {
+    case WayOfDrawing::kitty_edits:
+        return std::make_unique<KittySink>(true, terminal.colours);
+    case WayOfDrawing::kitty_whole:
+        return std::make_unique<KittySink>(false, terminal.colours);
+    case WayOfDrawing::sixel:
+        return std::make_unique<SixelSink>(terminal);
+    case WayOfDrawing::cells:
+        break;
+    }
+    return std::make_unique<CellSink>(terminal);
+}
+
+std::string framed_picture(const std::string& changes, bool whole, ColourDepth colours) {
+    std::string out(begin_synchronized);
+    if (whole) {
+        out += colours == ColourDepth::basic16 ? "\x1b[0;40m" : "\x1b[0;48;5;16m";
+        out += erase_screen;
+    }
+    out += changes;
+    out += end_synchronized;
+    return out;
+}
+
+} // namespace console
