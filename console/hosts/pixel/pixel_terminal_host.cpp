@@ -7,10 +7,7 @@
 #include "console/terminal/encoder.h"
 #include "console/terminal/terminal_size.h"
 
-#include <algorithm>
-#include <cerrno>
 #include <csignal>
-#include <poll.h>
 #include <unistd.h>
 
 namespace console {
@@ -69,7 +66,7 @@ void PixelTerminalHost::ask_terminal_once() {
     terminal_.pixels = drawing_ == WayOfDrawing::sixel   ? PixelProtocol::sixel
                        : drawing_ == WayOfDrawing::cells ? PixelProtocol::none
                                                          : PixelProtocol::kitty;
-    // The colours may be more than the environment said.
+    // Made after the answers: the colours may be more than the environment said.
     sink_ = make_picture_sink(drawing_, terminal_);
     // The image goes with the program, also when it stops for a while.
     if (terminal_.pixels == PixelProtocol::kitty) session_.enter("", kitty_delete_picture());

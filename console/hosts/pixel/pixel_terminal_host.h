@@ -45,8 +45,6 @@ class PixelTerminalHost : public Host {
     PixelProtocol pixels() const { return terminal_.pixels; }
     WayOfDrawing drawing() const { return drawing_; }
 
-    // Bytes written to the terminal so far, for the benchmark.
-
   private:
     void ask_terminal_once();
     void read_size();
