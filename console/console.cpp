@@ -103,12 +103,6 @@ template <typename Call> auto through_host(std::string_view where, Call call) {
 
 } // namespace
 
-void Host::pace_frame(const ScreenModel& screen, int) {
-    present(screen);
-}
-
-void Host::check_pause(const ScreenModel&) {}
-
 int run(Host& run_host, const std::function<void()>& program, const Services& run_services) {
     current_host = &run_host;
     services = &run_services;

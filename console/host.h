@@ -26,22 +26,26 @@ class Host {
     // Makes the graphics screen visible; false when nothing here can show it.
     virtual bool open_graphics() = 0;
 
-    // The model changed; a host renders it now or at its own rate.
-    virtual void screen_changed(const ScreenModel& screen) = 0;
+    // The model changed outside an animation's frames. Only a host that draws as a program
+    // prints (the text screen) needs to hear it; the others present in pace_frame.
+    virtual void screen_changed(const ScreenModel&) {}
 
     // Renders now: the program is about to wait or to end.
     virtual void present(const ScreenModel& screen) = 0;
 
     // Called before every animation frame: holds frames to `frames_per_second` on a fixed
     // time step and presents at the display's own rate, asleep in between.
-    virtual void pace_frame(const ScreenModel& screen, int frames_per_second);
+    virtual void pace_frame(const ScreenModel& screen, int /*frames_per_second*/) {
+        present(screen);
+    }
 
     // One waiting key's text, or empty text; never waits. May throw ScreenTakenAway, as may
     // pace_frame.
     virtual std::string poll_key() = 0;
 
-    // Acts on pause and suspend requests of a program that checks for break between steps.
-    virtual void check_pause(const ScreenModel& screen);
+    // Acts on pause and suspend requests of a program that checks for break between steps;
+    // only a host with a keyboard of its own to pause from has any.
+    virtual void check_pause(const ScreenModel&) {}
 
     // Whether a person can press a key here to dismiss a failure report (not where the screen
     // was taken away).

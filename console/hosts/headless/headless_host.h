@@ -27,7 +27,6 @@ class HeadlessHost : public Host {
     bool finished() const { return finished_; }
 
     bool open_graphics() override { return graphics_available_; }
-    void screen_changed(const ScreenModel&) override {}
     void present(const ScreenModel&) override {}
     void pace_frame(const ScreenModel&, int) override {}
     std::string poll_key() override;

@@ -15,7 +15,6 @@ class ReportOnlyHost : public Host {
     explicit ReportOnlyHost(int out_fd = 1) : session_(-1, out_fd) {}
 
     bool open_graphics() override { return false; }
-    void screen_changed(const ScreenModel&) override {}
     void present(const ScreenModel&) override {}
     std::string poll_key() override { return {}; }
     bool has_keyboard() const override { return false; }

@@ -34,7 +34,6 @@ class WindowHost : public Host {
     WindowHost& operator=(const WindowHost&) = delete;
 
     bool open_graphics() override;
-    void screen_changed(const ScreenModel&) override {}
     void present(const ScreenModel& screen) override;
     void pace_frame(const ScreenModel& screen, int frames_per_second) override;
     std::string poll_key() override;
