@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -36,9 +37,12 @@ int run_on_what_there_is(const zarnline::Options& options) {
             return status;
         }
     }
-    if (target.kind == Kind::own && console::PixelTerminalHost::usable()) {
-        console::PixelTerminalHost terminal;
-        return console::run(terminal, zarnline::zarnline_main);
+    if (target.kind == Kind::own) {
+        const console::TerminalCapabilities capabilities = console::read_terminal_capabilities();
+        if (console::PixelTerminalHost::usable(capabilities)) {
+            console::PixelTerminalHost terminal(STDIN_FILENO, STDOUT_FILENO, capabilities);
+            return console::run(terminal, zarnline::zarnline_main);
+        }
     }
     console::ReportOnlyHost nothing_to_draw_on;
     return console::run(nothing_to_draw_on, zarnline::zarnline_main);

@@ -85,7 +85,7 @@ PixelProtocol pixel_protocol_of(const TerminalAnswers& answers, bool no_colour) 
     return answers.sixel ? PixelProtocol::sixel : PixelProtocol::none;
 }
 
-TerminalCapabilities terminal_capabilities() {
+TerminalCapabilities read_terminal_capabilities() {
     std::setlocale(LC_CTYPE, "");
     const char* codeset = nl_langinfo(CODESET);
     const char* term = std::getenv("TERM");

@@ -3,8 +3,9 @@
 #include <cstdint>
 #include <string>
 
-// What the user's terminal can show, decided once from the environment and the locale; both
-// terminal hosts take it, so no other place asks.
+// What the user's terminal can show: read once from the environment and the locale, then
+// completed by the terminal's own answers where a host asks it; both terminal hosts take it, so
+// no other place looks.
 namespace console {
 
 // The locale's character set: UTF-8, code page 437 (what bulletin-board terminals speak), or
@@ -60,7 +61,8 @@ PixelProtocol pixel_protocol_of(const TerminalAnswers& answers, bool no_colour =
 // The colours the terminfo entry of `term` gives; 0 when there is none.
 int terminfo_colours(const char* term);
 
-// The user's terminal: the process's environment, and the locale it names for characters.
-TerminalCapabilities terminal_capabilities();
+// Reads the user's terminal from the process's environment; sets the locale it names for
+// characters (LC_CTYPE) first, so call it once, at start.
+TerminalCapabilities read_terminal_capabilities();
 
 } // namespace console

@@ -18,9 +18,9 @@ constexpr auto present_interval = std::chrono::microseconds(1'000'000 / 30);
 
 } // namespace
 
-bool PixelTerminalHost::usable() {
+bool PixelTerminalHost::usable(const TerminalCapabilities& terminal) {
     // TERM=dumb can draw nothing, pixels least of all.
-    return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1 && !terminal_capabilities().dumb;
+    return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1 && !terminal.dumb;
 }
 
 PixelTerminalHost::PixelTerminalHost(int in_fd, int out_fd, const TerminalCapabilities& terminal)

@@ -23,11 +23,11 @@ namespace console {
 // that it draws them (kitty images, sixels), character cells everywhere else.
 class PixelTerminalHost : public Host {
   public:
-    // Standard input and output are terminals, and the terminal can draw.
-    static bool usable();
+    // Standard input and output are terminals, and `terminal` can draw.
+    static bool usable(const TerminalCapabilities& terminal);
 
     explicit PixelTerminalHost(int in_fd = 0, int out_fd = 1,
-                               const TerminalCapabilities& terminal = terminal_capabilities());
+                               const TerminalCapabilities& terminal = read_terminal_capabilities());
     ~PixelTerminalHost() override;
 
     bool open_graphics() override;

@@ -17,7 +17,7 @@ namespace console {
 class TextTerminalHost : public Host {
   public:
     explicit TextTerminalHost(int in_fd = 0, int out_fd = 1,
-                              const TerminalCapabilities& terminal = terminal_capabilities());
+                              const TerminalCapabilities& terminal = read_terminal_capabilities());
     ~TextTerminalHost() override;
 
     bool open_graphics() override { return false; }
