@@ -2,6 +2,7 @@
 
 #include "console/system/signals.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -12,6 +13,9 @@ namespace {
 
 // What one call reads at most: a terminal flooding answers must not keep it from returning.
 constexpr std::size_t most_per_call = 1 << 20;
+// The longest a single wait for answers sleeps: a terminating signal that came just before it
+// began does not interrupt it, and must still end the run at once.
+constexpr std::chrono::milliseconds longest_sleep{50};
 
 } // namespace
 
@@ -51,7 +55,7 @@ TerminalAnswers ask_terminal(TerminalSession& session, KeyDecoder& decoder, std:
         const auto now = AnswerWait::Clock::now();
         const auto left = wait.next_wait(now, answers.complete, decoder.holding_answer());
         if (left.count() <= 0) break;
-        const Input input = read_input(session.input_fd(), decoder, left);
+        const Input input = read_input(session.input_fd(), decoder, std::min(left, longest_sleep));
         // Time counts for a half-read sequence only while nothing more came.
         const auto after = AnswerWait::Clock::now();
         if (input.bytes == 0)
