@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace console {
@@ -68,12 +67,6 @@ TerminalAnswers ask_terminal(TerminalSession& session, KeyDecoder& decoder, std:
     }
     decoder.await_answers(false);
     return answers;
-}
-
-std::pair<int, int> window_pixels(int fd) {
-    winsize size{};
-    if (::ioctl(fd, TIOCGWINSZ, &size) != 0) return {0, 0};
-    return {size.ws_xpixel, size.ws_ypixel};
 }
 
 } // namespace console

@@ -24,7 +24,4 @@ struct Input {
 // Reads all the input there is into `decoder`, waiting at most `wait` for the first of it.
 Input read_input(int fd, KeyDecoder& decoder, std::chrono::milliseconds wait);
 
-// The terminal's window in pixels, as the kernel has it (0 x 0 when not told).
-std::pair<int, int> window_pixels(int fd);
-
 } // namespace console
