@@ -1,5 +1,6 @@
 #include "console/hosts/window/window_module.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <dlfcn.h>
 #include <filesystem>
@@ -38,7 +39,8 @@ WindowConnection connect_window(const std::vector<std::string>& modules, const W
         // The module stays loaded: the host's code lives in it until the process ends.
         return connection;
     }
-    std::fprintf(stderr, "zarnline: the window could not be opened:\n%s", reasons.c_str());
+    std::fprintf(stderr, "%s: the window could not be opened:\n%s", program_invocation_short_name,
+                 reasons.c_str());
     return {};
 }
 
