@@ -2,7 +2,9 @@
 # What zarnline's window costs under Xvfb, at 960 x 720 and 3840 x 2160, side by side in one
 # run with xscreensaver's qix drawing its 749-line trail in a window of the same size, and with
 # the floor under any window presenting 60 times a second (shm_floor: a 64 x 64 area sent from
-# shared memory per presentation, nothing else). For each: CPU seconds of the program and of the
+# shared memory per presentation, nothing else), and with that floor changing as many window
+# pixels per presentation as zarnline's picture does on average (floor+px: picture_change
+# counts them, and one solid square of that many pixels is filled). For each: CPU seconds of the program and of the
 # X server over 10 s, start-up included; the program's wake-ups a second; its peak memory. At
 # the screen's size zarnline and qix draw on the root window (-root), as a screen saver has
 # them; at other sizes each opens its own window. The
@@ -18,9 +20,11 @@ display=${3:-35}
 sizes=${4:-960x720 3840x2160}
 qix=/usr/libexec/xscreensaver/qix
 floor=$(dirname "$zarnline")/../bench/shm_floor
+picture_change=$(dirname "$zarnline")/../bench/picture_change
 seconds=10
 [ -x "$qix" ] || { echo "qix not found (Debian package xscreensaver-data-extra)"; exit 77; }
-[ -x "$floor" ] || { echo "shm_floor not found beside the build's zarnline"; exit 1; }
+[ -x "$floor" ] && [ -x "$picture_change" ] ||
+    { echo "shm_floor or picture_change not found beside the build's zarnline"; exit 1; }
 command -v xdotool >/dev/null || { echo "xdotool not found"; exit 77; }
 
 work=$(mktemp -d)
@@ -75,6 +79,7 @@ measure() {
     beside) run_zarnline "$2" "$3" "$BESIDE" >/dev/null 2>&1 & ;;
     qix) run_qix "$2" "$3" >/dev/null 2>&1 & ;;
     floor) "$floor" "$2" "$3" >/dev/null 2>&1 & ;;
+    floor+px) "$floor" "$2" "$3" "$changed" >/dev/null 2>&1 & ;;
     esac
     job=$!
     pid=$job
@@ -91,10 +96,12 @@ measure() {
         awk -v s=$seconds '{ printf "%.3f %.3f %.0f %.1f\n", $1 / 1e9, $2 / 1e9, $3 / s, $4 / 1024 }'
 }
 
-names="zarnline qix floor${BESIDE:+ beside}"
+names="zarnline qix floor floor+px${BESIDE:+ beside}"
 for size in $sizes; do
     width=${size%x*}
     height=${size#*x}
+    changed=$("$picture_change" "$width" "$height" | awk '/^changed/ { print $5 }')
+    echo "== $width x $height: zarnline changes $changed window pixels per presentation on average"
     echo "== $width x $height: program s, X server s, total s, wake-ups/s, peak MB (per 10 s)"
     round=1
     while [ $round -le "$rounds" ]; do

@@ -9,10 +9,6 @@ namespace {
 
 // A run of changed pixels ends at a gap wider than this; nearer changes are converted together.
 constexpr int span_gap = 8;
-// What one more rectangle costs the display, in pixels sent needlessly instead.
-constexpr int rectangle_cost = 48;
-// Past this many rectangles one bounding box is cheaper.
-constexpr std::size_t max_rectangles = 192;
 
 // The first position from `from` on where the two rows differ, or `width`; eight at a time,
 // the differing byte found from the first differing bit.
@@ -33,6 +29,10 @@ int first_difference(const std::uint8_t* a, const std::uint8_t* b, int from, int
     while (x < width && a[x] == b[x])
         ++x;
     return x;
+}
+
+long size_of(const Area& area) {
+    return static_cast<long>(area.right - area.left) * (area.bottom - area.top);
 }
 
 Area bounds_of(const std::vector<Area>& areas) {
@@ -66,7 +66,7 @@ void DamageTracker::take(const std::uint8_t* picture) {
         return;
     }
     find_runs(picture);
-    if (areas_.size() > max_rectangles) areas_.assign(1, bounds_of(areas_));
+    if (areas_.size() > 1) join_when_cheaper();
 }
 
 void DamageTracker::find_runs(const std::uint8_t* picture) {
@@ -95,6 +95,19 @@ void DamageTracker::find_runs(const std::uint8_t* picture) {
     }
 }
 
+void DamageTracker::set_rectangle_cost(int window_pixels, int window_pixels_per_pixel) {
+    rectangle_cost_ = std::max(1, window_pixels / std::max(1, window_pixels_per_pixel));
+}
+
+// Scattered changes can make so many areas that one box over them all costs less.
+void DamageTracker::join_when_cheaper() {
+    long sent = 0;
+    for (const Area& area : areas_)
+        sent += size_of(area) + rectangle_cost_;
+    const Area bounds = bounds_of(areas_);
+    if (size_of(bounds) + rectangle_cost_ <= sent) areas_.assign(1, bounds);
+}
+
 // Grows an area reaching the row above when that sends less than another rectangle would cost.
 void DamageTracker::join_to_areas(const Area& run) {
     for (const std::size_t index : open_) {
@@ -103,7 +116,7 @@ void DamageTracker::join_to_areas(const Area& run) {
         const int right = std::max(area.right, run.right);
         const int grown = (right - left) * (run.bottom - area.top);
         const int kept = (area.right - area.left) * (area.bottom - area.top);
-        if (grown <= kept + (run.right - run.left) + rectangle_cost) {
+        if (grown <= kept + (run.right - run.left) + rectangle_cost_) {
             area = {left, area.top, right, run.bottom};
             reaching_.push_back(index);
             return;

@@ -19,6 +19,10 @@ class DamageTracker {
     // A picture of the given size, all of it dirty.
     void resize(int width, int height);
     bool all_dirty() const { return all_dirty_; }
+    // What one more rectangle costs the display, as `window_pixels` sent needlessly instead,
+    // where each picture pixel covers `window_pixels_per_pixel` of the window: the larger the
+    // window, the fewer picture pixels an area may grow by to save one.
+    void set_rectangle_cost(int window_pixels, int window_pixels_per_pixel);
 
     // Takes the damage of `picture` (width x height palette indices): the changed runs of each
     // row, which are all that needs converting, and the fewer, larger areas to send, which
@@ -32,9 +36,11 @@ class DamageTracker {
   private:
     void find_runs(const std::uint8_t* picture);
     void join_to_areas(const Area& run);
+    void join_when_cheaper();
 
     int width_ = 0, height_ = 0;
     bool all_dirty_ = true;
+    int rectangle_cost_ = 48;         // in picture pixels
     std::vector<std::uint8_t> taken_; // the picture as last taken
     std::vector<Area> runs_, areas_;
     std::vector<std::size_t> open_, reaching_; // areas reaching the row above, and this row

@@ -31,6 +31,11 @@ void name_the_program() {
     setenv("SDL_VIDEO_X11_WMCLASS", "zarnline", 0);
 }
 
+// What one more area sent costs the display, in window pixels sent needlessly instead: under
+// Xvfb a request costs about as much as 1800 pixels scaled into the window, and joining runs
+// into areas sends least for both at about 700.
+constexpr int area_cost_in_window_pixels = 700;
+
 } // namespace
 
 std::unique_ptr<WindowHost> WindowHost::connect(const WindowTarget& target) {
@@ -176,7 +181,11 @@ bool WindowHost::fall_back() {
 bool WindowHost::lay_out() {
     // The largest 4:3 area that fits, centred; the rest stays black.
     picture_ = fit_centred(surface_w_, surface_h_, 4, 3);
-    return source_w_ == 0 || canvas_->lay_out(source_w_, source_h_, picture_);
+    if (source_w_ == 0) return true;
+    const long covered = static_cast<long>(picture_.width) * picture_.height /
+                         (static_cast<long>(source_w_) * source_h_);
+    damage_.set_rectangle_cost(area_cost_in_window_pixels, static_cast<int>(covered));
+    return canvas_->lay_out(source_w_, source_h_, picture_);
 }
 
 const std::uint8_t* WindowHost::picture_of(const ScreenModel& screen) {

@@ -106,14 +106,23 @@ TEST_F(Damage, TrailLinesGiveFewAreasCoveringEveryChange) {
     }
 }
 
-TEST_F(Damage, ScatteredChangesBeyondTheRectangleLimitBecomeOneBox) {
+// 660 lone pixels: one box over them all costs less than 660 rectangles where a rectangle costs
+// as much as 100 picture pixels (a small window), and more where it costs 10 (a large one).
+TEST_F(Damage, ScatteredChangesBecomeOneBoxWhereThatCostsLess) {
     const console::GraphicsScreen before = picture_;
     for (int y = 10; y < 190; y += 3) {
         for (int x = 5; x < 315; x += 30)
             picture_.at(x + y % 7, y) = 5;
     }
+    tracker_.set_rectangle_cost(1000, 10);
     take_and_check(before);
     EXPECT_EQ(tracker_.areas(), (std::vector<Area>{{5, 10, 312, 188}}));
+
+    tracker_.resize(320, 200);
+    tracker_.take(before.pixels.data());
+    tracker_.set_rectangle_cost(1000, 100);
+    take_and_check(before);
+    EXPECT_EQ(tracker_.areas().size(), 660u);
 }
 
 } // namespace
