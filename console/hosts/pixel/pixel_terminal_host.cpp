@@ -24,8 +24,7 @@ bool PixelTerminalHost::usable(const TerminalCapabilities& terminal) {
 }
 
 PixelTerminalHost::PixelTerminalHost(int in_fd, int out_fd, const TerminalCapabilities& terminal)
-    : session_(in_fd, out_fd), out_fd_(out_fd), terminal_(terminal),
-      pacer_(std::chrono::duration_cast<FramePacer::Clock::duration>(present_interval)) {}
+    : session_(in_fd, out_fd), out_fd_(out_fd), terminal_(terminal) {}
 
 PixelTerminalHost::~PixelTerminalHost() {
     session_.restore();
@@ -131,7 +130,7 @@ bool PixelTerminalHost::output_ready() {
     return flow_.ready();
 }
 
-void PixelTerminalHost::read_keys(std::chrono::milliseconds wait) {
+Input PixelTerminalHost::read_keys(std::chrono::milliseconds wait) {
     const Input input = read_input(session_.input_fd(), decoder_, wait);
     const auto now = std::chrono::steady_clock::now();
     // A half-read key or answer times out only by time in which nothing more came.
@@ -140,6 +139,7 @@ void PixelTerminalHost::read_keys(std::chrono::milliseconds wait) {
     last_poll_ = now;
     if (!input.open) terminal_lost();
     take_replies();
+    return input;
 }
 
 void PixelTerminalHost::take_replies() {
@@ -190,13 +190,25 @@ void PixelTerminalHost::act_on_signals() {
     }
 }
 
-void PixelTerminalHost::pace_frame(const ScreenModel& screen, int frames_per_second) {
+Host::Presenting PixelTerminalHost::presenting() {
     act_on_signals();
-    if (!shown() || (pacer_.presentation_due() && output_ready())) {
-        draw(screen);
-        pacer_.presented();
+    if (!shown()) return {present_interval, Presenting::Now::at_once};
+    return {present_interval,
+            output_ready() ? Presenting::Now::when_due : Presenting::Now::not_yet};
+}
+
+void PixelTerminalHost::wait_until(std::chrono::steady_clock::time_point deadline) {
+    if (lost_ || !session_.input_is_terminal()) {
+        sleep_until_steady(deadline);
+        return;
     }
-    pacer_.wait_for_frame(frames_per_second);
+    // Answers to the status requests are taken on the way, and the wait goes on; a key, a
+    // signal or the deadline ends it.
+    while (!decoder_.has_key() && pending_termination() == 0 && !lost_) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || read_keys(left).bytes == 0) return;
+    }
 }
 
 std::string PixelTerminalHost::poll_key() {

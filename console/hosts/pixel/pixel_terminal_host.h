@@ -4,7 +4,7 @@
 #include "console/hosts/pixel/output_flow.h"
 #include "console/hosts/pixel/picture_sink.h"
 #include "console/hosts/pixel/way_of_drawing.h"
-#include "console/system/frame_pacer.h"
+#include "console/terminal/ask_terminal.h"
 #include "console/terminal/capabilities.h"
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/terminal_replies.h"
@@ -32,7 +32,8 @@ class PixelTerminalHost : public Host {
 
     bool open_graphics() override;
     void present(const ScreenModel& screen) override;
-    void pace_frame(const ScreenModel& screen, int frames_per_second) override;
+    Presenting presenting() override;
+    void wait_until(std::chrono::steady_clock::time_point deadline) override;
     std::string poll_key() override;
     bool has_keyboard() const override;
     void wait_key(const ScreenModel& screen) override;
@@ -57,7 +58,7 @@ class PixelTerminalHost : public Host {
     // Whether the terminal has taken what was sent, so more can go without queueing up.
     bool output_ready();
     // Reads what came, waiting at most `wait`, into keys and replies.
-    void read_keys(std::chrono::milliseconds wait);
+    Input read_keys(std::chrono::milliseconds wait);
     void take_replies();
     void wait_for_echo();
     void suspend();
@@ -70,7 +71,6 @@ class PixelTerminalHost : public Host {
     int out_fd_;
     // What the terminal can do: from the environment, and its answers for the pixels.
     TerminalCapabilities terminal_;
-    FramePacer pacer_;
     KeyDecoder decoder_;
     // The way of drawing, chosen once the terminal has answered; it knows what is shown.
     std::unique_ptr<PictureSink> sink_;
