@@ -137,6 +137,22 @@ TEST_F(TerminalHost, AResizeRedrawsAtTheNewSizeAtOnce) {
               "");
 }
 
+// Between frames the host sleeps until the deadline the console gives, unless a key comes: the
+// terminal's answers are taken on the way and the sleep goes on.
+TEST_F(TerminalHost, AKeyEndsTheWaitBetweenFramesAndAnAnswerDoesNot) {
+    host.open_graphics();
+    pty->type("\x1b[0n");
+    auto start = std::chrono::steady_clock::now();
+    host.wait_until(start + 150ms);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 150ms) << "an answer is no key";
+
+    pty->type("k");
+    start = std::chrono::steady_clock::now();
+    host.wait_until(start + 5s);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s) << "the key ends the wait";
+    EXPECT_EQ(host.poll_key(), "k");
+}
+
 TEST_F(TerminalHost, ATinyTerminalShowsANotice) {
     pty->resize(10, 30);
     host.open_graphics();
