@@ -23,11 +23,13 @@ class BenchHost : public console::Host {
   public:
     bool open_graphics() override { return true; }
     void screen_changed(const console::ScreenModel&) override {}
-    void pace_frame(const console::ScreenModel& screen, int frames_per_second) override {
-        // Presentations spread evenly over the frames, as the pacer spaces them in time.
+    // Unpaced, so every frame comes here: presentations spread evenly over the frames, as the
+    // console's pacing spaces them in time.
+    void present(const console::ScreenModel& screen) override {
+        constexpr long frames_per_second = zarnline::frames_per_second;
         const long before = frame_ * per_second_ / frames_per_second;
         ++frame_;
-        if (frame_ * per_second_ / frames_per_second != before) present(screen);
+        if (frame_ * per_second_ / frames_per_second != before) draw(screen);
     }
     std::string poll_key() override { return {}; }
     bool has_keyboard() const override { return false; }
@@ -39,6 +41,8 @@ class BenchHost : public console::Host {
     void present_per_second(int count) { per_second_ = count; }
 
   protected:
+    virtual void draw(const console::ScreenModel& screen) = 0;
+
     long frame_ = 0;
     long per_second_ = presents_per_second;
     std::size_t bytes_ = 0;
@@ -49,7 +53,7 @@ class CellHost : public BenchHost {
     CellHost(console::PixelStyle style, console::ColourDepth depth, int columns, int rows)
         : presenter_(style, depth, console::vga_palette()), columns_(columns), rows_(rows) {}
 
-    void present(const console::ScreenModel& screen) override {
+    void draw(const console::ScreenModel& screen) override {
         const console::PixelPresenter::Previous previous{*rendered_, shown_};
         console::CellGrid next = presenter_.render(screen.graphics, columns_, rows_,
                                                    shown_.columns ? &previous : nullptr);
@@ -82,7 +86,7 @@ class PictureHost : public BenchHost {
     std::size_t last_whole() const { return last_whole_; }
     void measure_whole() { measure_whole_ = true; }
 
-    void present(const console::ScreenModel& screen) override {
+    void draw(const console::ScreenModel& screen) override {
         // Sixels wait while the host's byte rate says the terminal is still busy.
         if (!kitty_ && frame_ < free_at_frame_) return;
         const std::size_t before = bytes_;

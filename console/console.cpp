@@ -1,5 +1,6 @@
 #include "console/console.h"
 
+#include "console/frame_loop.h"
 #include "console/model/draw_line.h"
 #include "console/model/text_output.h"
 #include "console/system/file_channels.h"
@@ -29,6 +30,7 @@ const Services* services = nullptr;
 ScreenModel model;
 RandomSource random_source;
 FileChannels* channels = nullptr;
+FrameLoop frame_loop;
 
 Host& host() {
     return *current_host;
@@ -107,6 +109,7 @@ int run(Host& run_host, const std::function<void()>& program, const Services& ru
     current_host = &run_host;
     services = &run_services;
     model = ScreenModel{};
+    frame_loop = FrameLoop{};
     random_source.seed_with(0.0);
     FileChannels files;
     channels = &files;
@@ -219,7 +222,7 @@ void check_break() {
 
 void pace_frame(int frames_per_second) {
     if (frames_per_second < 1) fail(Error::illegal_function_call, "pace_frame");
-    through_host("pace_frame", [&] { host().pace_frame(model, frames_per_second); });
+    through_host("pace_frame", [&] { frame_loop.pace(host(), model, frames_per_second); });
 }
 
 float seconds_since_midnight() {

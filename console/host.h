@@ -2,14 +2,16 @@
 
 #include "console/errors.h"
 #include "console/model/screen_model.h"
+#include "console/system/frame_pacer.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace console {
 
-// Thrown by a host from poll_key or pace_frame when its screen was taken away in the middle of
+// Thrown by a host from poll_key or wait_until when its screen was taken away in the middle of
 // a run (a display that went away, a screen saver's window destroyed): the run ends there, with
 // the failure report of `error` where there is one, as a normal end where there is none.
 struct ScreenTakenAway {
@@ -26,25 +28,39 @@ class Host {
     // Makes the graphics screen visible; false when nothing here can show it.
     virtual bool open_graphics() = 0;
 
-    // The model changed outside an animation's frames. Only a host that draws as a program
-    // prints (the text screen) needs to hear it; the others present in pace_frame.
+    // The model changed. Only a host that draws as a program prints (the text screen) needs to
+    // hear it; the others show the model when asked to present.
     virtual void screen_changed(const ScreenModel&) {}
 
-    // Renders now: the program is about to wait or to end.
+    // Renders now: a frame is due to be shown, or the program is about to wait or to end.
     virtual void present(const ScreenModel& screen) = 0;
 
-    // Called before every animation frame: holds frames to `frames_per_second` on a fixed
-    // time step and presents at the display's own rate, asleep in between.
-    virtual void pace_frame(const ScreenModel& screen, int /*frames_per_second*/) {
-        present(screen);
+    // How an animation's frames may be shown here, asked before every frame. The console runs
+    // the frames on their fixed step and presents at most once an `interval` (the display's
+    // refresh, a terminal's own rate); an interval of zero presents every frame, unpaced.
+    struct Presenting {
+        enum class Now {
+            when_due, // at the interval
+            not_yet,  // the last presentation is still being taken (a terminal's flow control)
+            at_once,  // what was shown is gone (a resize): the next chance presents it whole
+        };
+        std::chrono::steady_clock::duration interval{};
+        Now now = Now::when_due;
+    };
+    virtual Presenting presenting() { return {}; }
+
+    // Between frames: waits until `deadline` or until a key comes, whichever is first; a
+    // signal ends the wait at once. May throw ScreenTakenAway, as may poll_key.
+    virtual void wait_until(std::chrono::steady_clock::time_point deadline) {
+        sleep_until_steady(deadline);
     }
 
-    // One waiting key's text, or empty text; never waits. May throw ScreenTakenAway, as may
-    // pace_frame.
+    // One waiting key's text, or empty text; never waits.
     virtual std::string poll_key() = 0;
 
     // Acts on pause and suspend requests of a program that checks for break between steps;
-    // only a host with a keyboard of its own to pause from has any.
+    // only a host with a keyboard of its own to pause from has any. Not screen_changed: a
+    // program may print many times between two checks, or never check at all.
     virtual void check_pause(const ScreenModel&) {}
 
     // Whether a person can press a key here to dismiss a failure report (not where the screen

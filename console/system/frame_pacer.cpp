@@ -24,11 +24,11 @@ void sleep_until_steady(std::chrono::steady_clock::time_point when) {
 }
 
 bool FramePacer::presentation_due() const {
-    return frame_index_ < 0 || timing_.now() >= next_present_;
+    return frame_index_ < 0 || now_() >= next_present_;
 }
 
 void FramePacer::presented() {
-    const auto now = timing_.now();
+    const auto now = now_();
     next_present_ += present_interval_;
     if (next_present_ <= now) next_present_ = now + present_interval_;
 }
@@ -53,21 +53,14 @@ bool FramePacer::next_due(int frames_per_second, Clock::time_point now, Clock::t
     return true;
 }
 
-void FramePacer::wait_for_frame(int frames_per_second) {
-    const auto now = timing_.now();
-    Clock::time_point due;
-    if (next_due(frames_per_second, now, due) && due > now) timing_.sleep_until(due);
-}
-
 bool FramePacer::next_frame_due(int frames_per_second) {
-    const auto now = timing_.now();
+    const auto now = now_();
     if (!next_due(frames_per_second, now, waiting_frame_)) return true;
     return waiting_frame_ <= now;
 }
 
-void FramePacer::sleep_until_burst() {
-    const auto until = std::max(waiting_frame_, next_present_);
-    if (until > timing_.now()) timing_.sleep_until(until);
+FramePacer::Clock::time_point FramePacer::burst_deadline() const {
+    return std::max(waiting_frame_, next_present_);
 }
 
 } // namespace console

@@ -88,7 +88,8 @@ class TakenAwayHost : public console::HeadlessHost {
         if (!at_frame_) throw console::ScreenTakenAway{error_};
         return {};
     }
-    void pace_frame(const console::ScreenModel&, int) override {
+    Presenting presenting() override { return {std::chrono::milliseconds(10)}; }
+    void wait_until(std::chrono::steady_clock::time_point) override {
         if (at_frame_) throw console::ScreenTakenAway{error_};
     }
 

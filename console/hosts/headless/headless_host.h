@@ -28,7 +28,6 @@ class HeadlessHost : public Host {
 
     bool open_graphics() override { return graphics_available_; }
     void present(const ScreenModel&) override {}
-    void pace_frame(const ScreenModel&, int) override {}
     std::string poll_key() override;
     bool has_keyboard() const override { return keyboard_; }
     void wait_key(const ScreenModel&) override { ++key_waits_; }

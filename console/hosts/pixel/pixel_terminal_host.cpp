@@ -24,8 +24,9 @@ bool PixelTerminalHost::usable(const TerminalCapabilities& terminal) {
 }
 
 PixelTerminalHost::PixelTerminalHost(int in_fd, int out_fd, const TerminalCapabilities& terminal)
-    : session_(in_fd, out_fd), out_fd_(out_fd), terminal_(terminal),
-      pacer_(std::chrono::duration_cast<FramePacer::Clock::duration>(present_interval)) {}
+    : session_(in_fd, out_fd), terminal_(terminal),
+      questions_([out_fd](int width, int height) { return terminal_size(out_fd, width, height); }) {
+}
 
 PixelTerminalHost::~PixelTerminalHost() {
     session_.restore();
@@ -36,7 +37,7 @@ bool PixelTerminalHost::open_graphics() {
     // Every key reaches the program, Ctrl+C and Ctrl+S included; the suspend key is noted so
     // that Ctrl+Z still stops the program as the user expects.
     session_.change_modes([this](termios& modes) {
-        suspend_key_ = modes.c_cc[VSUSP];
+        keys_.set_own_key(modes.c_cc[VSUSP]);
         modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
         modes.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
         modes.c_cc[VMIN] = 0;
@@ -51,18 +52,15 @@ bool PixelTerminalHost::open_graphics() {
     graphics_open_ = true;
     ask_terminal_once();
     forget_shown();
-    read_size();
+    questions_.read_size();
     return true;
 }
 
 void PixelTerminalHost::ask_terminal_once() {
-    if (asked_) return;
-    asked_ = true;
-    answers_ = ask_terminal(session_, decoder_, terminal_query(asking_for(terminal_)));
-    terminal_ = with_answers(terminal_, answers_);
-    last_poll_ = std::chrono::steady_clock::now();
-    const TerminalSize size = terminal_size(out_fd_, answers_.pixel_width, answers_.pixel_height);
-    drawing_ = way_of_drawing(answers_, terminal_.no_colour, size.pixel_width > 0);
+    if (!questions_.ask_once(keys_, session_, asking_for(terminal_))) return;
+    terminal_ = with_answers(terminal_, questions_.answers());
+    drawing_ = way_of_drawing(questions_.answers(), terminal_.no_colour,
+                              questions_.size().pixel_width > 0);
     terminal_.pixels = drawing_ == WayOfDrawing::sixel   ? PixelProtocol::sixel
                        : drawing_ == WayOfDrawing::cells ? PixelProtocol::none
                                                          : PixelProtocol::kitty;
@@ -70,30 +68,6 @@ void PixelTerminalHost::ask_terminal_once() {
     sink_ = make_picture_sink(drawing_, terminal_);
     // The image goes with the program, also when it stops for a while.
     if (terminal_.pixels == PixelProtocol::kitty) session_.enter("", kitty_delete_picture());
-}
-
-void PixelTerminalHost::ask_pixel_size_again(const TerminalSize& before) {
-    if (answers_.pixel_width <= 0 || terminal_size(out_fd_).pixel_width > 0) return;
-    if (before.pixel_width > 0 && before.pixel_height > 0 && before.columns > 0 &&
-        before.rows > 0) {
-        // Until the answer comes, the cells are taken to be as large as they were.
-        const TerminalSize guess =
-            checked_size(rows_, columns_, long{before.pixel_width / before.columns} * columns_,
-                         long{before.pixel_height / before.rows} * rows_);
-        pixel_width_ = guess.pixel_width;
-        pixel_height_ = guess.pixel_height;
-    }
-    write(window_pixels_request);
-    pixel_size_asked_ = true;
-}
-
-void PixelTerminalHost::read_size() {
-    // Checked here, where it comes in: what follows may divide by it and allocate by it.
-    const TerminalSize size = terminal_size(out_fd_, answers_.pixel_width, answers_.pixel_height);
-    rows_ = size.rows;
-    columns_ = size.columns;
-    pixel_width_ = size.pixel_width;
-    pixel_height_ = size.pixel_height;
 }
 
 void PixelTerminalHost::write(std::string_view bytes) {
@@ -112,46 +86,39 @@ void PixelTerminalHost::terminal_lost() {
 
 void PixelTerminalHost::draw(const ScreenModel& screen) {
     if (!graphics_open_ || lost_ || screen.mode != ScreenMode::graphics) return;
-    const Drawing drawing = sink_->draw(
-        screen.graphics, {columns_, rows_, pixel_width_, pixel_height_}, flow_.link_rate());
+    const TerminalSize& size = questions_.size();
+    const Drawing drawing =
+        sink_->draw(screen.graphics, {size.columns, size.rows, size.pixel_width, size.pixel_height},
+                    flow_.link_rate());
     if (drawing.picture) flow_.picture_sent(drawing.bytes.size(), drawing.at_least);
     write(drawing.bytes);
-    if (answers_.complete && !lost_) {
+    if (questions_.answers().complete && !lost_) {
         write(status_request);
         flow_.echo_requested();
         // Its answer, should it come in pieces, must not be taken for keys.
-        decoder_.await_answers(true);
+        keys_.await_answers(true);
     }
 }
 
 bool PixelTerminalHost::output_ready() {
     if (flow_.awaiting_echo()) return false;
     // Past its deadline the answer is no longer awaited; should it still come, it is an answer.
-    decoder_.await_answers(false);
+    keys_.await_answers(false);
     return flow_.ready();
 }
 
-void PixelTerminalHost::read_keys(std::chrono::milliseconds wait) {
-    const Input input = read_input(session_.input_fd(), decoder_, wait);
-    const auto now = std::chrono::steady_clock::now();
-    // A half-read key or answer times out only by time in which nothing more came.
-    if (input.bytes == 0)
-        decoder_.elapse(std::chrono::duration_cast<std::chrono::microseconds>(now - last_poll_));
-    last_poll_ = now;
+Input PixelTerminalHost::read_keys(std::chrono::milliseconds wait) {
+    const Input input = keys_.read(session_.input_fd(), wait);
     if (!input.open) terminal_lost();
     take_replies();
+    return input;
 }
 
 void PixelTerminalHost::take_replies() {
-    while (decoder_.has_reply()) {
-        const std::string reply = decoder_.take_reply();
-        if (reply == status_answer && flow_.echo_answered()) decoder_.await_answers(false);
-        take_reply(answers_, reply);
-        if (pixel_size_asked_ && reply.ends_with('t')) {
-            pixel_size_asked_ = false;
-            read_size();
-            forget_shown();
-        }
+    while (keys_.has_reply()) {
+        const std::string reply = keys_.take_reply();
+        if (reply == status_answer && flow_.echo_answered()) keys_.await_answers(false);
+        if (questions_.take_reply(reply)) forget_shown();
     }
 }
 
@@ -172,7 +139,7 @@ void PixelTerminalHost::forget_shown() {
 void PixelTerminalHost::suspend() {
     session_.suspend_and_resume();
     // The terminal may have changed size, and the screen was the shell's while we were away.
-    read_size();
+    questions_.read_size();
     forget_shown();
 }
 
@@ -183,20 +150,30 @@ void PixelTerminalHost::present(const ScreenModel& screen) {
 void PixelTerminalHost::act_on_signals() {
     if (take_stop_request()) suspend();
     if (take_resize() || take_continued()) {
-        const TerminalSize before{rows_, columns_, pixel_width_, pixel_height_};
-        read_size();
-        ask_pixel_size_again(before);
+        write(questions_.resized());
         forget_shown(); // the next frame redraws it all, at once
     }
 }
 
-void PixelTerminalHost::pace_frame(const ScreenModel& screen, int frames_per_second) {
+Host::Presenting PixelTerminalHost::presenting() {
     act_on_signals();
-    if (!shown() || (pacer_.presentation_due() && output_ready())) {
-        draw(screen);
-        pacer_.presented();
+    if (!shown()) return {present_interval, Presenting::Now::at_once};
+    return {present_interval,
+            output_ready() ? Presenting::Now::when_due : Presenting::Now::not_yet};
+}
+
+void PixelTerminalHost::wait_until(std::chrono::steady_clock::time_point deadline) {
+    if (lost_ || !session_.input_is_terminal()) {
+        sleep_until_steady(deadline);
+        return;
     }
-    pacer_.wait_for_frame(frames_per_second);
+    // Answers to the status requests are taken on the way, and the wait goes on; a key, a
+    // signal or the deadline ends it.
+    while (!keys_.has_key() && pending_termination() == 0 && !lost_) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || read_keys(left).bytes == 0) return;
+    }
 }
 
 std::string PixelTerminalHost::poll_key() {
@@ -204,14 +181,10 @@ std::string PixelTerminalHost::poll_key() {
     if (lost_ || !session_.input_is_terminal()) return {};
 
     read_keys(std::chrono::milliseconds(0));
-    while (decoder_.has_key()) {
-        std::string key = decoder_.take_key();
-        if (suspend_key_ != 0 && key.size() == 1 &&
-            static_cast<unsigned char>(key[0]) == suspend_key_) {
-            suspend();
-            continue;
-        }
-        return key;
+    while (keys_.has_key()) {
+        TerminalKeys::Key key = keys_.take_key();
+        if (!key.own) return std::move(key.text);
+        suspend();
     }
     return {};
 }

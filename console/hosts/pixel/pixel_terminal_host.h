@@ -3,13 +3,12 @@
 #include "console/host.h"
 #include "console/hosts/pixel/output_flow.h"
 #include "console/hosts/pixel/picture_sink.h"
+#include "console/hosts/pixel/terminal_questions.h"
 #include "console/hosts/pixel/way_of_drawing.h"
-#include "console/system/frame_pacer.h"
+#include "console/terminal/ask_terminal.h"
 #include "console/terminal/capabilities.h"
-#include "console/terminal/key_decoder.h"
-#include "console/terminal/terminal_replies.h"
+#include "console/terminal/terminal_keys.h"
 #include "console/terminal/terminal_session.h"
-#include "console/terminal/terminal_size.h"
 
 #include <chrono>
 #include <memory>
@@ -32,7 +31,8 @@ class PixelTerminalHost : public Host {
 
     bool open_graphics() override;
     void present(const ScreenModel& screen) override;
-    void pace_frame(const ScreenModel& screen, int frames_per_second) override;
+    Presenting presenting() override;
+    void wait_until(std::chrono::steady_clock::time_point deadline) override;
     std::string poll_key() override;
     bool has_keyboard() const override;
     void wait_key(const ScreenModel& screen) override;
@@ -46,9 +46,6 @@ class PixelTerminalHost : public Host {
 
   private:
     void ask_terminal_once();
-    void read_size();
-    // After a resize, where only the terminal's answer tells the window's pixels.
-    void ask_pixel_size_again(const TerminalSize& before);
     void draw(const ScreenModel& screen);
     // Whether the terminal shows a drawing the next may build on.
     bool shown() const;
@@ -57,7 +54,7 @@ class PixelTerminalHost : public Host {
     // Whether the terminal has taken what was sent, so more can go without queueing up.
     bool output_ready();
     // Reads what came, waiting at most `wait`, into keys and replies.
-    void read_keys(std::chrono::milliseconds wait);
+    Input read_keys(std::chrono::milliseconds wait);
     void take_replies();
     void wait_for_echo();
     void suspend();
@@ -67,26 +64,15 @@ class PixelTerminalHost : public Host {
     void write(std::string_view bytes);
 
     TerminalSession session_;
-    int out_fd_;
     // What the terminal can do: from the environment, and its answers for the pixels.
     TerminalCapabilities terminal_;
-    FramePacer pacer_;
-    KeyDecoder decoder_;
+    TerminalKeys keys_; // the suspend key is the host's own
+    TerminalQuestions questions_;
     // The way of drawing, chosen once the terminal has answered; it knows what is shown.
     std::unique_ptr<PictureSink> sink_;
     bool graphics_open_ = false;
     bool finished_ = false;
     bool lost_ = false;
-    int rows_ = 0;
-    int columns_ = 0;
-    unsigned char suspend_key_ = 0; // the user's suspend character, 0 when there is none
-    std::chrono::steady_clock::time_point last_poll_{};
-
-    TerminalAnswers answers_;
-    bool asked_ = false;
-    int pixel_width_ = 0; // the window in pixels, 0 when not known
-    int pixel_height_ = 0;
-    bool pixel_size_asked_ = false; // since a resize; its answer redraws
     WayOfDrawing drawing_ = WayOfDrawing::cells;
     // A status request follows every drawing on a terminal that answers: until its answer
     // comes, the terminal is still busy with the drawing, and the next one waits.

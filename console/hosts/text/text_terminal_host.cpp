@@ -4,8 +4,6 @@
 #include "console/terminal/encoder.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <poll.h>
 #include <unistd.h>
 
 namespace console {
@@ -27,7 +25,9 @@ TextTerminalHost::TextTerminalHost(int in_fd, int out_fd, const TerminalCapabili
     : session_(in_fd, out_fd), drawing_(session_.output_is_terminal() && !terminal.dumb),
       characters_(terminal.codeset), no_colour_(terminal.no_colour),
       // The first picture waits its turn too: a run shorter than a frame writes only its last.
-      last_draw_(std::chrono::steady_clock::now()) {}
+      last_draw_(std::chrono::steady_clock::now()) {
+    keys_.set_own_key(ctrl_s);
+}
 
 TextTerminalHost::~TextTerminalHost() {
     session_.restore();
@@ -40,7 +40,7 @@ void TextTerminalHost::start_terminal() {
     // break key. The terminal's own output flow control is off: the pause key is read between
     // steps, so the program holds before its next step, not at its next write.
     session_.change_modes([this](termios& modes) {
-        if (modes.c_cc[VSTOP] != _POSIX_VDISABLE) pause_key_ = modes.c_cc[VSTOP];
+        if (modes.c_cc[VSTOP] != _POSIX_VDISABLE) keys_.set_own_key(modes.c_cc[VSTOP]);
         modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON);
         modes.c_lflag |= ISIG;
         modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
@@ -86,15 +86,12 @@ void TextTerminalHost::present(const ScreenModel& screen) {
 
 std::string TextTerminalHost::poll_key() {
     if (!session_.input_is_terminal()) return {};
-    pollfd ready{session_.input_fd(), POLLIN, 0};
-    if (::poll(&ready, 1, 0) != 1 || !(ready.revents & POLLIN)) return {};
-    char bytes[32];
-    const ssize_t count = ::read(session_.input_fd(), bytes, sizeof bytes);
-    return count > 0 ? std::string(bytes, static_cast<std::size_t>(count)) : std::string{};
+    keys_.read(session_.input_fd(), std::chrono::milliseconds(0));
+    return keys_.take_key().text;
 }
 
 bool TextTerminalHost::pause_key_typed() {
-    if (!started_) return false;
+    if (!started_ || !session_.input_is_terminal()) return false;
     // A deal takes thousands of steps, and asking the terminal at each one was most of a run's
     // time; a key is still acted on within a millisecond.
     const auto now = std::chrono::steady_clock::now();
@@ -102,8 +99,9 @@ bool TextTerminalHost::pause_key_typed() {
     last_key_check_ = now;
     bool paused = false;
     // Keys after the pause key in what was typed are the key that ends the pause.
-    for (std::string keys = poll_key(); !keys.empty(); keys = poll_key())
-        paused = static_cast<unsigned char>(keys.back()) == pause_key_;
+    keys_.read(session_.input_fd(), std::chrono::milliseconds(0));
+    while (keys_.has_key())
+        paused = keys_.take_key().own;
     return paused;
 }
 

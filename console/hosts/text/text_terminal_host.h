@@ -4,6 +4,7 @@
 #include "console/hosts/text/text_presenter.h"
 #include "console/model/screen_model.h"
 #include "console/terminal/capabilities.h"
+#include "console/terminal/terminal_keys.h"
 #include "console/terminal/terminal_session.h"
 
 #include <chrono>
@@ -50,7 +51,7 @@ class TextTerminalHost : public Host {
     ShownText shown_;
     std::chrono::steady_clock::time_point last_draw_{};
     std::chrono::steady_clock::time_point last_key_check_{};
-    unsigned char pause_key_ = ctrl_s;
+    TerminalKeys keys_; // the pause key is the host's own
 
     static constexpr unsigned char ctrl_s = 0x13;
 };

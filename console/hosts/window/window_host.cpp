@@ -100,7 +100,6 @@ bool WindowHost::open_graphics() {
     }
     present_interval_ = std::chrono::duration_cast<FramePacer::Clock::duration>(
         std::chrono::duration<double>(1.0 / refresh));
-    pacer_.set_present_interval(present_interval_);
     redraw_needed_ = true;
     int width = 0, height = 0;
     SDL_GetWindowSizeInPixels(window_, &width, &height);
@@ -238,16 +237,10 @@ void WindowHost::draw(const std::uint8_t* picture) {
     redraw_needed_ = resend_needed_ = false;
 }
 
-void WindowHost::pace_frame(const ScreenModel& screen, int frames_per_second) {
-    // The frames due since the last wake-up run in a burst; then the display is shown what
-    // they drew, and the process sleeps until the next presentation.
-    if (pacer_.next_frame_due(frames_per_second)) return;
-    if (pacer_.presentation_due()) {
-        present(screen);
-        pacer_.presented();
-        end_if_taken_away();
-    }
-    pacer_.sleep_until_burst();
+void WindowHost::wait_until(FramePacer::Clock::time_point deadline) {
+    // The display has been shown what the burst drew; one gone meanwhile ends the run here.
+    end_if_taken_away();
+    sleep_until_steady(deadline);
 }
 
 std::string WindowHost::poll_key() {

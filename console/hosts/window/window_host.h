@@ -35,7 +35,8 @@ class WindowHost : public Host {
 
     bool open_graphics() override;
     void present(const ScreenModel& screen) override;
-    void pace_frame(const ScreenModel& screen, int frames_per_second) override;
+    Presenting presenting() override { return {present_interval_}; }
+    void wait_until(FramePacer::Clock::time_point deadline) override;
     std::string poll_key() override;
     bool has_keyboard() const override { return window_ != nullptr && !taken_away_; }
     void wait_key(const ScreenModel& screen) override;
@@ -94,7 +95,6 @@ class WindowHost : public Host {
     bool redraw_needed_ = true;  // every pixel drawn again, then sent
     bool resend_needed_ = false; // every pixel sent again as it is
     FramePacer::Clock::duration present_interval_ = std::chrono::milliseconds(16);
-    FramePacer pacer_{present_interval_};
     FramePacer::Clock::time_point last_pump_{};
     FramePacer::Clock::time_point last_sdl_pump_{};
     static constexpr auto sdl_pump_interval = std::chrono::milliseconds(500);

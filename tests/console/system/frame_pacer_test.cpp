@@ -16,11 +16,16 @@ struct FakeTime {
     std::vector<long> sleeps;
 
     FramePacer pacer(milliseconds present_interval) {
-        return FramePacer(present_interval, {[this] { return now; },
-                                             [this](FramePacer::Clock::time_point until) {
-                                                 sleeps.push_back(since_start(until));
-                                                 now = until;
-                                             }});
+        return FramePacer(present_interval, [this] { return now; });
+    }
+    void sleep_until(FramePacer::Clock::time_point until) {
+        if (until <= now) return;
+        sleeps.push_back(since_start(until));
+        now = until;
+    }
+    // A frame of a loop that never presents: the step alone decides the sleeps.
+    void wait_for_frame(FramePacer& pacer, int frames_per_second) {
+        if (!pacer.next_frame_due(frames_per_second)) sleep_until(pacer.burst_deadline());
     }
     long since_start(FramePacer::Clock::time_point when) const {
         return static_cast<long>(std::chrono::duration_cast<milliseconds>(when - start).count());
@@ -31,7 +36,7 @@ TEST(FramePacer, FramesKeepAFixedStepWhateverTheWorkTakes) {
     FakeTime time;
     FramePacer pacer = time.pacer(milliseconds(33));
     for (int frame = 0; frame < 5; ++frame) {
-        pacer.wait_for_frame(100);
+        time.wait_for_frame(pacer, 100);
         time.now += milliseconds(3); // the frame's own work
     }
     EXPECT_EQ(time.sleeps, (std::vector<long>{10, 20, 30, 40}));
@@ -40,25 +45,25 @@ TEST(FramePacer, FramesKeepAFixedStepWhateverTheWorkTakes) {
 TEST(FramePacer, ALateFrameCatchesUpButABacklogIsDropped) {
     FakeTime time;
     FramePacer pacer = time.pacer(milliseconds(33));
-    pacer.wait_for_frame(100);
+    time.wait_for_frame(pacer, 100);
     time.now += milliseconds(35); // three frames late: they run at once, then the step holds
     for (int frame = 0; frame < 5; ++frame)
-        pacer.wait_for_frame(100);
+        time.wait_for_frame(pacer, 100);
     EXPECT_EQ(time.sleeps, (std::vector<long>{40, 50}));
 
     time.now += std::chrono::seconds(2); // a suspend: start afresh rather than race
-    pacer.wait_for_frame(100);
-    pacer.wait_for_frame(100);
+    time.wait_for_frame(pacer, 100);
+    time.wait_for_frame(pacer, 100);
     EXPECT_EQ(time.sleeps, (std::vector<long>{40, 50, 2060}));
 }
 
 TEST(FramePacer, ANewRateStartsItsOwnStep) {
     FakeTime time;
     FramePacer pacer = time.pacer(milliseconds(33));
-    pacer.wait_for_frame(100);
-    pacer.wait_for_frame(100);
-    pacer.wait_for_frame(50);
-    pacer.wait_for_frame(50);
+    time.wait_for_frame(pacer, 100);
+    time.wait_for_frame(pacer, 100);
+    time.wait_for_frame(pacer, 50);
+    time.wait_for_frame(pacer, 50);
     EXPECT_EQ(time.sleeps, (std::vector<long>{10, 30}));
 }
 
@@ -67,14 +72,14 @@ TEST(FramePacer, PresentationsComeAtTheirIntervalWithoutABurstAfterADelay) {
     FramePacer pacer = time.pacer(milliseconds(30));
     EXPECT_TRUE(pacer.presentation_due()); // before the first frame
     pacer.presented();
-    pacer.wait_for_frame(100);
     std::vector<long> presented_at;
-    for (int frame = 0; frame < 10; ++frame) {
+    for (int frame = 0; frame < 13; ++frame) {
+        if (pacer.next_frame_due(100)) continue;
         if (pacer.presentation_due()) {
             presented_at.push_back(time.since_start(time.now));
             pacer.presented();
         }
-        pacer.wait_for_frame(100);
+        time.sleep_until(pacer.burst_deadline());
     }
     EXPECT_EQ(presented_at, (std::vector<long>{30, 60, 90}));
 
@@ -98,7 +103,7 @@ TEST(FramePacer, BurstsWakeOncePerPresentationAndKeepTheStep) {
                 presented_at.push_back(time.since_start(time.now));
                 pacer.presented();
             }
-            pacer.sleep_until_burst();
+            time.sleep_until(pacer.burst_deadline());
         }
         frames_at.push_back(time.since_start(time.now));
     }

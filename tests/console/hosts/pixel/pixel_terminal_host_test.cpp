@@ -1,4 +1,5 @@
 #include "console/console.h"
+#include "console/frame_loop.h"
 #include "console/hosts/pixel/kitty_image.h"
 #include "console/hosts/pixel/pixel_terminal_host.h"
 #include "console/hosts/pixel/sixel_image.h"
@@ -43,6 +44,7 @@ class TerminalHost : public testing::Test {
     const PixelPresenter presenter{PixelStyle::braille, ColourDepth::truecolor, vga_palette()};
     PixelTerminalHost host{pty->slave(), pty->slave(),
                            capabilities_of({"UTF-8", "xterm-256color", "truecolor", nullptr})};
+    FrameLoop frames; // the console's pacing, as a run has it
 
     std::string poll_until_key(std::chrono::milliseconds limit = 500ms) {
         std::string key;
@@ -97,7 +99,7 @@ TEST_F(TerminalHost, IncrementalFramesShowWhatAFullDrawWould) {
     for (int frame = 0; frame < 40; ++frame) {
         model->graphics.at((frame * 7) % 320, (frame * 13) % 200) =
             static_cast<std::uint8_t>(frame + 1);
-        host.pace_frame(*model, 100);
+        frames.pace(host, *model, 100);
     }
     host.present(*model);
     const std::string output = pty->take_output();
@@ -120,19 +122,35 @@ TEST_F(TerminalHost, IncrementalFramesShowWhatAFullDrawWould) {
 
 TEST_F(TerminalHost, AResizeRedrawsAtTheNewSizeAtOnce) {
     host.open_graphics();
-    host.pace_frame(*model, 100);
+    frames.pace(host, *model, 100);
     model->graphics.at(160, 100) = 15;
     pty->resize(60, 200);
     pty->take_output();
     record_signal_for_test(SIGWINCH);
     host.poll_key();
-    host.pace_frame(*model, 100);
+    frames.pace(host, *model, 100);
     // Drawn whole at the new size, over whatever the terminal held.
     test_support::VirtualTerminal terminal(60, 200);
     terminal.feed(std::string(60 * 200 - 1, 'x'));
     terminal.feed(pty->take_output());
     EXPECT_EQ(test_support::first_difference(terminal, presenter.render(model->graphics, 200, 60)),
               "");
+}
+
+// Between frames the host sleeps until the deadline the console gives, unless a key comes: the
+// terminal's answers are taken on the way and the sleep goes on.
+TEST_F(TerminalHost, AKeyEndsTheWaitBetweenFramesAndAnAnswerDoesNot) {
+    host.open_graphics();
+    pty->type("\x1b[0n");
+    auto start = std::chrono::steady_clock::now();
+    host.wait_until(start + 150ms);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 150ms) << "an answer is no key";
+
+    pty->type("k");
+    start = std::chrono::steady_clock::now();
+    host.wait_until(start + 5s);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s) << "the key ends the wait";
+    EXPECT_EQ(host.poll_key(), "k");
 }
 
 TEST_F(TerminalHost, ATinyTerminalShowsANotice) {
@@ -148,7 +166,7 @@ TEST_F(TerminalHost, AHungUpTerminalEndsTheRunAsAHangUpWould) {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(host.poll_key(), "");
-        host.pace_frame(*model, 100);
+        frames.pace(host, *model, 100);
     }
     EXPECT_EQ(pending_termination(), SIGHUP);
     EXPECT_FALSE(host.has_keyboard());
@@ -193,12 +211,13 @@ TEST_F(TerminalHost, CtrlZGivesTheTerminalBackAndReappliesAndRedrawsOnContinuing
         setpgid(0, 0);
         PixelTerminalHost own{pty->slave(), pty->slave(),
                               capabilities_of({"UTF-8", "xterm-256color", "truecolor", nullptr})};
+        FrameLoop own_frames;
         own.open_graphics();
         own.present(*model);
         // Ctrl+Z stops the process inside poll_key; a "q" after continuing ends it.
         const auto end = std::chrono::steady_clock::now() + 10s;
         while (own.poll_key() != "q" && std::chrono::steady_clock::now() < end)
-            own.pace_frame(*model, 100);
+            own_frames.pace(own, *model, 100);
         own.finish(*model);
         _exit(0);
     }
@@ -320,7 +339,7 @@ TEST_F(TerminalHost, AResizeAsksThePixelSizeAgainWhereOnlyTheTerminalKnowsIt) {
                                         layout.cells.y * layout.cell_height);
     EXPECT_TRUE(test_support::eventually([&] {
         EXPECT_EQ(host.poll_key(), "") << "the answer is no key";
-        host.pace_frame(*model, 100);
+        frames.pace(host, *model, 100);
         return pty->output().find(raster) != std::string::npos;
     })) << "no whole picture at the answered size";
 }
@@ -349,7 +368,7 @@ TEST_F(TerminalHost, NoNewDrawingGoesOutUntilTheTerminalHasTakenTheLast) {
     pty->take_output();
     for (int frame = 0; frame < 20; ++frame) {
         model->graphics.at(frame, 100) = 15;
-        host.pace_frame(*model, 100);
+        frames.pace(host, *model, 100);
         host.poll_key();
     }
     const std::string first = pty->take_output();
@@ -359,7 +378,7 @@ TEST_F(TerminalHost, NoNewDrawingGoesOutUntilTheTerminalHasTakenTheLast) {
     pty->type("\x1b[0n");
     EXPECT_TRUE(test_support::eventually([&] {
         model->graphics.at(100, 100) = 15;
-        host.pace_frame(*model, 100);
+        frames.pace(host, *model, 100);
         EXPECT_EQ(host.poll_key(), "");
         return pty->output().find("\x1b[5n") != std::string::npos;
     }));
