@@ -1,6 +1,7 @@
 #include "console/terminal/capabilities.h"
 
 #include "console/terminal/terminal_replies.h"
+#include "console/terminal/terminfo.h"
 
 #include <cctype>
 #include <clocale>

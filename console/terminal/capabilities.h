@@ -58,9 +58,6 @@ TerminalCapabilities with_answers(TerminalCapabilities terminal, const TerminalA
 // NO_COLOR, since a picture has no "no colour" and cells do.
 PixelProtocol pixel_protocol_of(const TerminalAnswers& answers, bool no_colour = false);
 
-// The colours the terminfo entry of `term` gives; 0 when there is none.
-int terminfo_colours(const char* term);
-
 // Reads the user's terminal from the process's environment; sets the locale it names for
 // characters (LC_CTYPE) first, so call it once, at start.
 TerminalCapabilities read_terminal_capabilities();

@@ -110,13 +110,6 @@ INSTANTIATE_TEST_SUITE_P(Environments, CapabilityTable,
                                               CharacterSet::utf8,
                                               ColourDepth::xterm256}));
 
-TEST(Capabilities, ColoursComeFromTheTerminfoEntry) {
-    EXPECT_EQ(terminfo_colours("xterm-256color"), 256);
-    EXPECT_EQ(terminfo_colours("linux"), 8);
-    EXPECT_EQ(terminfo_colours("no-such-terminal"), 0);
-    EXPECT_EQ(terminfo_colours(nullptr), 0);
-}
-
 TEST(Capabilities, KeepTheCodesetForConversion) {
     EXPECT_EQ(capabilities_of({"ISO-8859-15", nullptr, nullptr, nullptr}).codeset, "ISO-8859-15");
     EXPECT_EQ(capabilities_of({"", nullptr, nullptr, nullptr}).codeset, "ANSI_X3.4-1968");
