@@ -15,16 +15,31 @@
 namespace console {
 namespace {
 
+// The screen's pixels as the dots see them: those of text shown as characters are black, so
+// that they are not drawn as dots too. Hidden by cell rather than in a copy of the screen,
+// which would cost a frame its size in memory and the time to fill it.
+struct Pixels {
+    const GraphicsScreen& screen;
+    std::array<std::uint64_t, text_rows> hidden{}; // bit c of row r: text cell (c, r) is hidden
+
+    // Most pixels are black: only a lit one asks whether it is hidden.
+    std::uint8_t at(int x, int y) const {
+        const std::uint8_t pixel = screen.pixels[static_cast<std::size_t>(y * graphics_width + x)];
+        if (pixel == 0) return 0;
+        const std::uint64_t cells = hidden[static_cast<std::size_t>(y / glyph_size)];
+        return (cells >> (x / glyph_size) & 1) != 0 ? 0 : pixel;
+    }
+};
+
 // The most frequent non-zero palette index in a rectangle of pixels; 0 when all are black.
 // Few colours meet in one cell, so a short list beats a 256-entry histogram.
-std::uint8_t main_colour(const GraphicsScreen& screen, int x0, int x1, int y0, int y1) {
+std::uint8_t main_colour(const Pixels& pixels, int x0, int x1, int y0, int y1) {
     std::array<std::uint8_t, 8> index{};
     std::array<int, 8> count{};
     int used = 0;
     for (int y = y0; y < y1; ++y) {
-        const std::uint8_t* row = &screen.pixels[static_cast<std::size_t>(y * graphics_width)];
         for (int x = x0; x < x1; ++x) {
-            const std::uint8_t pixel = row[x];
+            const std::uint8_t pixel = pixels.at(x, y);
             if (pixel == 0) continue;
             int i = 0;
             while (i < used && index[static_cast<std::size_t>(i)] != pixel)
@@ -44,11 +59,10 @@ std::uint8_t main_colour(const GraphicsScreen& screen, int x0, int x1, int y0, i
     return best < 0 ? 0 : index[static_cast<std::size_t>(best)];
 }
 
-bool any_lit(const GraphicsScreen& screen, int x0, int x1, int y0, int y1) {
+bool any_lit(const Pixels& pixels, int x0, int x1, int y0, int y1) {
     for (int y = y0; y < y1; ++y) {
-        const std::uint8_t* row = &screen.pixels[static_cast<std::size_t>(y * graphics_width)];
         for (int x = x0; x < x1; ++x) {
-            if (row[x] != 0) return true;
+            if (pixels.at(x, y) != 0) return true;
         }
     }
     return false;
@@ -186,13 +200,10 @@ std::vector<TextRun> find_text_runs(const GraphicsScreen& screen) {
     return runs;
 }
 
-// `screen` with the runs' pixels black, so that they are not drawn as dots too.
-void mask_runs(GraphicsScreen& screen, const std::vector<TextRun>& runs) {
+void hide_runs(Pixels& pixels, const std::vector<TextRun>& runs) {
     for (const TextRun& run : runs) {
-        for (int y = run.row * glyph_size; y < (run.row + 1) * glyph_size; ++y) {
-            std::memset(&screen.at(run.first * glyph_size, y), 0,
-                        static_cast<std::size_t>((run.last - run.first + 1) * glyph_size));
-        }
+        for (int column = run.first; column <= run.last; ++column)
+            pixels.hidden[static_cast<std::size_t>(run.row)] |= std::uint64_t{1} << column;
     }
 }
 
@@ -242,7 +253,7 @@ class ChangedBlocks {
 // What the cells of the picture are drawn from: the screen's pixels, spread over the picture
 // area's cells and, inside each cell, over the style's dots.
 struct Canvas {
-    const GraphicsScreen& source;
+    const Pixels& source;
     Box area;
     int across, down; // dots of the whole picture
     const TerminalColour* colours;
@@ -347,11 +358,8 @@ CellGrid PixelPresenter::render(const GraphicsScreen& screen, int columns, int r
     // printed there is shown as characters instead.
     std::vector<TextRun> runs;
     if (across < graphics_width || down < graphics_height) runs = find_text_runs(screen);
-    GraphicsScreen masked;
-    if (!runs.empty()) {
-        masked = screen;
-        mask_runs(masked, runs);
-    }
+    Pixels pixels{screen};
+    hide_runs(pixels, runs);
     for (const TextRun& run : runs)
         grid.character_rows |= 1u << run.row;
 
@@ -363,8 +371,7 @@ CellGrid PixelPresenter::render(const GraphicsScreen& screen, int columns, int r
         changed.emplace(screen, previous->screen,
                         grid.character_rows | previous->cells.character_rows);
     }
-    const Canvas canvas{
-        runs.empty() ? screen : masked, area, across, down, colours_, backgrounds_, no_colour_};
+    const Canvas canvas{pixels, area, across, down, colours_, backgrounds_, no_colour_};
     const auto draw_cell = style_ == PixelStyle::braille       ? braille_cell
                            : style_ == PixelStyle::half_blocks ? half_block_cell
                                                                : solid_cell;
