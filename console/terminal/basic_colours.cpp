@@ -47,12 +47,6 @@ int nearest_of_first(Rgb colour, int count) {
 
 } // namespace
 
-int ansi_of_text_colour(int vga) {
-    // Swapping the red and blue bits turns one order into the other, both ways.
-    static constexpr int swapped[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    return (vga & 8) | swapped[vga & 7];
-}
-
 int nearest_basic_colour(Rgb colour) {
     return nearest_of_first(colour, 16);
 }

@@ -15,7 +15,13 @@ int nearest_basic_colour(Rgb colour);
 // The same among the eight that the Linux console shows as backgrounds (0 to 7).
 int nearest_basic_background(Rgb colour);
 
-// A text-mode colour number (VGA order: 1 blue, 4 red) as the ANSI basic colour it is.
-int ansi_of_text_colour(int vga);
+// A text-mode colour number (VGA order: 1 blue, 4 red) as the ANSI basic colour it is. Here
+// rather than beside the colour matching, so that a program showing only text colours links
+// none of that, nor the maths library it needs.
+constexpr int ansi_of_text_colour(int vga) {
+    // Swapping the red and blue bits turns one order into the other, both ways.
+    constexpr int swapped[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    return (vga & 8) | swapped[vga & 7];
+}
 
 } // namespace console
