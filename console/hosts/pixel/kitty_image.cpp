@@ -1,27 +1,17 @@
 #include "console/hosts/pixel/kitty_image.h"
 
 #include "console/hosts/pixel/base64.h"
+#include "console/hosts/pixel/zlib_on_demand.h"
 #include "console/terminal/encoder.h"
 
 #include <algorithm>
 #include <optional>
-#include <zlib.h>
 
 namespace console {
 namespace {
 
 constexpr const char* apc_start = "\x1b_G";
 constexpr const char* apc_end = "\x1b\\";
-
-std::string compress(const std::string& raw) {
-    uLongf size = compressBound(static_cast<uLong>(raw.size()));
-    std::string out(size, '\0');
-    compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-              reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()),
-              Z_DEFAULT_COMPRESSION);
-    out.resize(size);
-    return out;
-}
 
 std::string rgb_pixels(const GraphicsScreen& screen, const RgbPalette& palette) {
     std::string raw;
@@ -100,7 +90,7 @@ void append_edits(std::string& out, const GraphicsScreen& previous, const Graphi
     const Box* box = &changes->box;
     if (changes->count <= most_changes_per_edit) {
         const std::string payload =
-            base64_encode(compress(rgba_changes(previous, next, palette, *box)));
+            base64_encode(zlib_compress(rgba_changes(previous, next, palette, *box)));
         if (payload.size() <= kitty_chunk_limit || changes->count == 1) {
             out += edit_command(*box, payload);
             return;
@@ -141,7 +131,7 @@ std::string kitty_whole_picture(const GraphicsScreen& screen, const RgbPalette& 
     std::string out = kitty_delete_picture();
     // The image goes where the cursor stands, which it leaves there (C=1) so nothing scrolls.
     append_cursor_position(out, cells.y + 1, cells.x + 1);
-    const std::string payload = base64_encode(compress(rgb_pixels(screen, palette)));
+    const std::string payload = base64_encode(zlib_compress(rgb_pixels(screen, palette)));
     const std::string keys =
         "a=T,q=2,f=24,o=z,C=1,s=" + std::to_string(graphics_width) +
         ",v=" + std::to_string(graphics_height) + ",i=" + std::to_string(kitty_image_id) +

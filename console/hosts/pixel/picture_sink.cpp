@@ -3,6 +3,7 @@
 #include "console/hosts/pixel/cell_sink.h"
 #include "console/hosts/pixel/kitty_sink.h"
 #include "console/hosts/pixel/sixel_sink.h"
+#include "console/hosts/pixel/zlib_on_demand.h"
 #include "console/terminal/encoder.h"
 
 namespace console {
@@ -11,9 +12,10 @@ std::unique_ptr<PictureSink> make_picture_sink(WayOfDrawing way,
                                                const TerminalCapabilities& terminal) {
     switch (way) {
     case WayOfDrawing::kitty_edits:
-        return std::make_unique<KittySink>(true, terminal.colours);
     case WayOfDrawing::kitty_whole:
-        return std::make_unique<KittySink>(false, terminal.colours);
+        // Kitty images go compressed; without zlib (which the package depends on) cells stand.
+        if (!zlib_available()) break;
+        return std::make_unique<KittySink>(way == WayOfDrawing::kitty_edits, terminal.colours);
     case WayOfDrawing::sixel:
         return std::make_unique<SixelSink>(terminal);
     case WayOfDrawing::cells:
