@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <unistd.h>
 
 namespace console {
@@ -108,7 +109,10 @@ template <typename Call> auto through_host(std::string_view where, Call call) {
 int run(Host& run_host, const std::function<void()>& program, const Services& run_services) {
     current_host = &run_host;
     services = &run_services;
-    model = ScreenModel{};
+    // Made anew in place: a temporary of the model's size would be a page-touching copy on
+    // the stack.
+    std::destroy_at(&model);
+    std::construct_at(&model);
     frame_loop = FrameLoop{};
     random_source.seed_with(0.0);
     FileChannels files;
