@@ -9,16 +9,22 @@
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
 
 console::WindowConnection connect_window(const console::WindowTarget& target, bool fps) {
-    if (!console::display_named(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
-                                std::getenv("SDL_VIDEODRIVER")))
-        return {};
-    return console::connect_window(
-        console::module_paths("zarnline-window.so", ZARN_MODULE_FROM_PROGRAM), target, fps);
+    const char* display = std::getenv("DISPLAY");
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!console::display_named(display, std::getenv("WAYLAND_DISPLAY"), driver)) return {};
+    // Plain X first where it is to be used; SDL's module wherever that cannot serve.
+    std::vector<std::string> modules;
+    if (console::plain_x11_first(display, driver))
+        modules = console::module_paths("zarnline-x11.so", ZARN_MODULE_FROM_PROGRAM);
+    for (std::string& path : console::module_paths("zarnline-window.so", ZARN_MODULE_FROM_PROGRAM))
+        modules.push_back(std::move(path));
+    return console::connect_window(modules, target, fps);
 }
 
 // A window where there is a display; the terminal where there is none; and where neither

@@ -1,7 +1,6 @@
 #include "console/hosts/window/canvas_choice.h"
 
 #include "console/hosts/window/render_canvas.h"
-#include "console/hosts/window/sdl_surface_canvas.h"
 #include "console/hosts/window/shared_memory_canvas.h"
 #include "console/model/letterbox.h"
 
@@ -26,16 +25,12 @@ CanvasKind cheapest_canvas(int source_width, int source_height, int window_width
                                                                : CanvasKind::shared_memory;
 }
 
-std::unique_ptr<Canvas> make_canvas(SDL_Window* window, CanvasKind wanted) {
-    if (wanted != CanvasKind::sdl_surface) {
-        if (const std::optional<X11Window> target = x11_window_of(window)) {
-            if (wanted == CanvasKind::render) {
-                if (auto canvas = RenderCanvas::attach(*target)) return canvas;
-            }
-            if (auto canvas = SharedMemoryCanvas::attach(*target)) return canvas;
-        }
+std::unique_ptr<Canvas> make_canvas(const X11Window& window, CanvasKind wanted) {
+    if (wanted == CanvasKind::render) {
+        if (auto canvas = RenderCanvas::attach(window)) return canvas;
     }
-    return std::make_unique<SdlSurfaceCanvas>(window);
+    if (wanted == CanvasKind::sdl_surface) return nullptr;
+    return SharedMemoryCanvas::attach(window);
 }
 
 } // namespace console

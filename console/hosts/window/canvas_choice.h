@@ -1,10 +1,9 @@
 #pragma once
 
 #include "console/hosts/window/canvas.h"
+#include "console/hosts/window/x11_window.h"
 
 #include <memory>
-
-struct SDL_Window;
 
 namespace console {
 
@@ -17,8 +16,8 @@ namespace console {
 CanvasKind cheapest_canvas(int source_width, int source_height, int window_width,
                            int window_height);
 
-// A canvas of that kind for the window, or of the next kind the display offers: the server
-// scaling, pixels shared with the server, SDL's window surface.
-std::unique_ptr<Canvas> make_canvas(SDL_Window* window, CanvasKind wanted);
+// A canvas of that kind for the X window, or of the next kind the server offers (its scaling,
+// then pixels shared with it); null where it offers neither.
+std::unique_ptr<Canvas> make_canvas(const X11Window& window, CanvasKind wanted);
 
 } // namespace console

@@ -1,11 +1,8 @@
 #include "console/hosts/window/foreign_window.h"
 
-#include <SDL.h>
-#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 namespace console {
-
-#if defined(SDL_VIDEO_DRIVER_X11)
 namespace {
 
 bool x_error_seen = false;
@@ -38,31 +35,13 @@ std::uint32_t root_window_id() {
     XCloseDisplay(display);
     return static_cast<std::uint32_t>(root);
 }
-#else
-bool foreign_window_exists(std::uint32_t) {
-    return false;
-}
 
-std::uint32_t root_window_id() {
-    return 0;
-}
-#endif
-
-void watch_foreign_window(SDL_Window* window) {
-#if defined(SDL_VIDEO_DRIVER_X11)
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    Display* display = info.info.x11.display;
+void watch_foreign_window(Display* display, unsigned long window) {
     XWindowAttributes attributes{};
-    if (!XGetWindowAttributes(display, info.info.x11.window, &attributes)) return;
+    if (!XGetWindowAttributes(display, window, &attributes)) return;
     // Each client has its own event mask on a window: this adds to ours alone.
-    XSelectInput(display, info.info.x11.window,
-                 attributes.your_event_mask | StructureNotifyMask | ExposureMask);
+    XSelectInput(display, window, attributes.your_event_mask | StructureNotifyMask | ExposureMask);
     XFlush(display);
-#else
-    (void)window;
-#endif
 }
 
 } // namespace console

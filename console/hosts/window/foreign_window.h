@@ -2,19 +2,19 @@
 
 #include <cstdint>
 
-struct SDL_Window;
+struct _XDisplay;
 
 namespace console {
 
-// Whether the display has that window. SDL asks for it without an error handler of its own,
-// and Xlib's default one ends the process with a message of Xlib's, not the program's.
+// Whether the display has that window. Asked on a connection of its own, so that the answer
+// never goes to the error handler of a connection already in use.
 bool foreign_window_exists(std::uint32_t id);
 
 // The root window of the display's default screen (the one DISPLAY names), or 0 without one.
 std::uint32_t root_window_id();
 
-// Asks the display to tell SDL when a window it adopted changes size or needs drawing again;
-// SDL watches only the windows it made itself.
-void watch_foreign_window(SDL_Window* window);
+// Asks the display to tell this connection when a window not its own changes size or needs
+// drawing again: the events its owner gets, and no more.
+void watch_foreign_window(_XDisplay* display, unsigned long window);
 
 } // namespace console

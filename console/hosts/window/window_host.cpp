@@ -1,14 +1,11 @@
 #include "console/hosts/window/window_host.h"
 
-#include "console/hosts/window/canvas_choice.h"
 #include "console/hosts/window/foreign_window.h"
 #include "console/hosts/window/key_of_event.h"
+#include "console/hosts/window/sdl_x11_window.h"
 #include "console/hosts/window/video_drivers.h"
 #include "console/hosts/window/wayland_connection.h"
 #include "console/hosts/window/x11_errors.h"
-#include "console/model/glyph_painting.h"
-#include "console/model/letterbox.h"
-#include "console/model/vga_palette.h"
 #include "console/system/signals.h"
 
 #include <SDL.h>
@@ -30,11 +27,6 @@ void name_the_program() {
     // SDL reads the X window class from the environment alone.
     setenv("SDL_VIDEO_X11_WMCLASS", "zarnline", 0);
 }
-
-// What one more area sent costs the display, in window pixels sent needlessly instead: under
-// Xvfb a request costs about as much as 1800 pixels scaled into the window, and joining runs
-// into areas sends least for both at about 700.
-constexpr int area_cost_in_window_pixels = 700;
 
 } // namespace
 
@@ -100,11 +92,10 @@ bool WindowHost::open_graphics() {
     }
     present_interval_ = std::chrono::duration_cast<FramePacer::Clock::duration>(
         std::chrono::duration<double>(1.0 / refresh));
-    redraw_needed_ = true;
     int width = 0, height = 0;
     SDL_GetWindowSizeInPixels(window_, &width, &height);
-    canvas_ = make_canvas(window_, cheapest_canvas(graphics_width, graphics_height, width, height));
-    if (!bind_canvas() || trouble().any()) {
+    if (!painter_.start(width, height) || trouble().any()) {
+        painter_.stop();
         SDL_DestroyWindow(window_);
         window_ = nullptr;
         return false;
@@ -121,8 +112,7 @@ void WindowHost::take_window_event(const SDL_Event& event) {
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
-        // A canvas that keeps its pixels (a new size renews it) need only send them again.
-        (canvas_ && canvas_->keeps_pixels() ? resend_needed_ : redraw_needed_) = true;
+        painter_.window_changed();
         break;
     default:
         break;
@@ -141,71 +131,7 @@ void WindowHost::take_mouse_event(const SDL_Event& event) {
     }
     fullscreen_ = fullscreen;
     SDL_ShowCursor(fullscreen ? SDL_DISABLE : SDL_ENABLE);
-    (canvas_->keeps_pixels() ? resend_needed_ : redraw_needed_) = true;
-}
-
-bool WindowHost::bind_canvas() {
-    int width = 0, height = 0;
-    SDL_GetWindowSizeInPixels(window_, &width, &height);
-    if ((width != surface_w_ || height != surface_h_) && source_w_ > 0)
-        choose_canvas(width, height);
-    bool renewed = false;
-    if (!canvas_->fit(width, height, renewed)) return fall_back();
-    if (renewed) {
-        surface_w_ = width;
-        surface_h_ = height;
-        redraw_needed_ = true;
-        if (!lay_out()) return fall_back();
-    }
-    return true;
-}
-
-void WindowHost::choose_canvas(int width, int height) {
-    // SDL's surface stays once it has been fallen back on.
-    const CanvasKind kind = canvas_->kind();
-    const CanvasKind wanted = cheapest_canvas(source_w_, source_h_, width, height);
-    if (kind == wanted || kind == CanvasKind::sdl_surface) return;
-    std::unique_ptr<Canvas> canvas = make_canvas(window_, wanted);
-    if (canvas->kind() != kind) canvas_ = std::move(canvas);
-}
-
-bool WindowHost::fall_back() {
-    // SDL's own surface still works where the display's extensions do not.
-    if (canvas_->kind() == CanvasKind::sdl_surface) return false;
-    canvas_ = make_canvas(window_, CanvasKind::sdl_surface);
-    surface_w_ = surface_h_ = 0;
-    return bind_canvas();
-}
-
-bool WindowHost::lay_out() {
-    // The largest 4:3 area that fits, centred; the rest stays black.
-    picture_ = fit_centred(surface_w_, surface_h_, 4, 3);
-    if (source_w_ == 0) return true;
-    const long covered = static_cast<long>(picture_.width) * picture_.height /
-                         (static_cast<long>(source_w_) * source_h_);
-    damage_.set_rectangle_cost(area_cost_in_window_pixels, static_cast<int>(covered));
-    return canvas_->lay_out(source_w_, source_h_, picture_);
-}
-
-const std::uint8_t* WindowHost::picture_of(const ScreenModel& screen) {
-    int width = graphics_width;
-    int height = graphics_height;
-    const std::uint8_t* picture = screen.graphics.pixels.data();
-    if (screen.mode == ScreenMode::text) {
-        width = text_picture_width;
-        height = text_picture_height;
-        text_picture_.resize(static_cast<std::size_t>(width) * height);
-        paint_text_screen(screen.text, text_picture_);
-        picture = text_picture_.data();
-    }
-    if (width != source_w_ || height != source_h_) {
-        source_w_ = width;
-        source_h_ = height;
-        damage_.resize(width, height);
-        redraw_needed_ = true;
-        if (!lay_out() && !fall_back()) return nullptr;
-    }
-    return picture;
+    painter_.window_changed();
 }
 
 void WindowHost::present(const ScreenModel& screen) {
@@ -217,24 +143,9 @@ void WindowHost::present(const ScreenModel& screen) {
         for (int i = 0; i < count; ++i)
             take_window_event(events[i]);
     }
-    if (!bind_canvas()) return;
-    const std::uint8_t* picture = picture_of(screen);
-    if (!picture) return;
-    if (fps_) {
-        picture =
-            fps_->over(picture, source_w_, source_h_, FramePacer::Clock::now(), process_cpu_time());
-    }
-    draw(picture);
-}
-
-void WindowHost::draw(const std::uint8_t* picture) {
-    const Refresh refresh = redraw_needed_   ? Refresh::redraw
-                            : resend_needed_ ? Refresh::resend
-                                             : Refresh::changes;
-    if (redraw_needed_) damage_.resize(source_w_, source_h_);
-    damage_.take(picture);
-    canvas_->update(picture, damage_, refresh);
-    redraw_needed_ = resend_needed_ = false;
+    int width = 0, height = 0;
+    SDL_GetWindowSizeInPixels(window_, &width, &height);
+    painter_.paint(screen, width, height, fps_.get());
 }
 
 void WindowHost::wait_until(FramePacer::Clock::time_point deadline) {
@@ -254,7 +165,7 @@ std::string WindowHost::poll_key() {
     if (now - last_pump_ >= present_interval_) {
         last_pump_ = now;
         // SDL also keeps timers of its own there (the screen saver held off, for one).
-        if (canvas_->input_waiting() || now - last_sdl_pump_ >= sdl_pump_interval) {
+        if (painter_.input_waiting() || now - last_sdl_pump_ >= sdl_pump_interval) {
             SDL_PumpEvents();
             last_sdl_pump_ = now;
         }
@@ -305,7 +216,7 @@ void WindowHost::report(const ScreenModel&, std::string_view text) {
 }
 
 void WindowHost::finish(const ScreenModel&) {
-    canvas_.reset();
+    painter_.stop();
     // A server that is gone has nothing left to give back, and SDL's teardown would meet the
     // loss again on a connection of its own, which the program cannot make outlive it.
     const bool server_gone = trouble().connection_lost;

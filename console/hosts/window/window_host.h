@@ -1,9 +1,9 @@
 #pragma once
 
 #include "console/host.h"
-#include "console/hosts/window/canvas.h"
-#include "console/hosts/window/damage_tracker.h"
 #include "console/hosts/window/fps_overlay.h"
+#include "console/hosts/window/sdl_x11_window.h"
+#include "console/hosts/window/window_painter.h"
 #include "console/hosts/window/window_target.h"
 #include "console/hosts/window/x11_errors.h"
 #include "console/system/frame_pacer.h"
@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <vector>
 
 struct SDL_Window;
 struct _XDisplay;
@@ -21,9 +20,9 @@ union SDL_Event;
 
 namespace console {
 
-// A desktop window (SDL2) for the graphics screen, letterboxed at the 4:3 of a VGA monitor.
-// Only what changed since the last presentation is drawn and sent to the display. This is
-// the SDL side alone: what changed is worked out beside it, and a canvas draws it.
+// A desktop window (SDL2) for the graphics screen, letterboxed at the 4:3 of a VGA monitor,
+// for every display SDL reaches: where plain X cannot serve (X11Host), and on Wayland. This is
+// the SDL side alone: the painter works out what changed and a canvas draws it.
 class WindowHost : public Host {
   public:
     // A host on the desktop's display that draws where `target` says, or nullptr when there
@@ -55,7 +54,8 @@ class WindowHost : public Host {
     SDL_Window* window() const { return window_; }
     // Where the picture stands in the window: left, top, width, height.
     std::array<int, 4> picture_area() const {
-        return {picture_.x, picture_.y, picture_.width, picture_.height};
+        const Box& box = painter_.picture_area();
+        return {box.x, box.y, box.width, box.height};
     }
 
     static constexpr int initial_width = 960;
@@ -68,17 +68,6 @@ class WindowHost : public Host {
     // A double-click toggles desktop fullscreen; other clicks do nothing.
     void take_mouse_event(const SDL_Event& event);
     SDL_Window* create_window();
-    // Fits the canvas to the window; false when no canvas can draw there.
-    bool bind_canvas();
-    // Replaces the canvas by the cheapest for a window of this size, where the display has it.
-    void choose_canvas(int width, int height);
-    // Replaces a canvas that cannot draw by SDL's window surface.
-    bool fall_back();
-    bool lay_out();
-    // The picture the window shows for the model: graphics pixels, or the text screen drawn
-    // in its glyphs.
-    const std::uint8_t* picture_of(const ScreenModel& screen);
-    void draw(const std::uint8_t* picture);
     // What went wrong with the display: X's errors, and a Wayland compositor gone.
     XTrouble trouble() const;
     // Throws ScreenTakenAway once the display reported trouble: the run ends the program's way.
@@ -92,19 +81,12 @@ class WindowHost : public Host {
     wl_display* wayland_ = nullptr; // SDL's connection, on Wayland
     bool taken_away_ = false;
     bool fullscreen_ = false;
-    bool redraw_needed_ = true;  // every pixel drawn again, then sent
-    bool resend_needed_ = false; // every pixel sent again as it is
     FramePacer::Clock::duration present_interval_ = std::chrono::milliseconds(16);
     FramePacer::Clock::time_point last_pump_{};
     FramePacer::Clock::time_point last_sdl_pump_{};
     static constexpr auto sdl_pump_interval = std::chrono::milliseconds(500);
-
-    int surface_w_ = 0, surface_h_ = 0;
-    Box picture_;
-    int source_w_ = 0, source_h_ = 0;
-    std::vector<std::uint8_t> text_picture_; // the text screen as pixels, when in text mode
-    DamageTracker damage_;
-    std::unique_ptr<Canvas> canvas_; // chosen when the window opens
+    WindowPainter painter_{[this](CanvasKind kind) { return make_canvas(window_, kind); },
+                           CanvasKind::sdl_surface};
 };
 
 } // namespace console

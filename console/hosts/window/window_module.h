@@ -28,9 +28,14 @@ struct WindowConnection {
 // video driver the user chose); only then is the module worth loading.
 bool display_named(const char* display, const char* wayland_display, const char* video_driver);
 
-// Loads the first of `modules` that can be loaded and connects to the display through it.
-// A module that cannot be loaded is named on standard error with the loader's reason, since a
-// window that never opens would otherwise go unexplained.
+// Whether the module on plain X is the one to try first: where X is to be used (DISPLAY names
+// it) and the user chose no video driver of SDL's. SDL's module reaches every display.
+bool plain_x11_first(const char* display, const char* video_driver);
+
+// Connects to the display through the first of `modules` that can be loaded and serves there:
+// one that cannot serve it (a module for plain X on a server it cannot use) leaves it to the
+// next. A module that cannot be loaded is named on standard error with the loader's reason,
+// since a window that never opens would otherwise go unexplained.
 WindowConnection connect_window(const std::vector<std::string>& modules,
                                 const WindowTarget& target = {}, bool show_frame_rate = false);
 

@@ -1,7 +1,5 @@
 #include "console/hosts/window/x11_errors.h"
 
-#include <SDL.h>
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <array>
 #include <atomic>
@@ -18,7 +16,7 @@ std::atomic<bool> request_failed{false};
 std::atomic<bool> connection_lost{false};
 std::atomic<std::uint32_t> watched_window{0};
 std::atomic<std::uint32_t> stand_in{0};
-// SDL's connection and now and then a short one of the program's own: never many at once.
+// The host's connection and now and then a short one of the program's own: never many at once.
 std::array<std::atomic<Display*>, 4> outlived{};
 
 int record_error(Display*, XErrorEvent* error) {
@@ -82,15 +80,6 @@ void forget_connection(Display* display) {
         Display* expected = display;
         slot.compare_exchange_strong(expected, nullptr);
     }
-}
-
-Display* x_connection_of(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
-        return nullptr;
-    }
-    return info.info.x11.display;
 }
 
 void watch_window_loss(std::uint32_t window) {

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-struct SDL_Window;
 struct _XDisplay;
 
 namespace console {
@@ -17,17 +16,15 @@ struct XTrouble {
     bool any() const { return window_gone || request_failed || connection_lost; }
 };
 
-// Puts the program's handlers in Xlib's place for the whole process; call before SDL opens its
-// connection. A connection not handed to outlive_connection still ends the process on its loss,
-// with a plain line of the program's on standard error.
+// Puts the program's handlers in Xlib's place for the whole process; call before the host's
+// connection opens. A connection not handed to outlive_connection still ends the process on its
+// loss, with a plain line of the program's on standard error.
 void take_over_x_errors();
 
 // Makes the loss of this connection come back to the caller instead of ending the process.
 void outlive_connection(_XDisplay* display);
 // Before the connection is closed.
 void forget_connection(_XDisplay* display);
-// SDL's connection of this window, or nullptr where it is not on X.
-_XDisplay* x_connection_of(SDL_Window* window);
 
 // Errors that name this window count as its being taken away (0: none watched, and no stand-in).
 void watch_window_loss(std::uint32_t window);

@@ -1,8 +1,5 @@
 #include "console/hosts/window/x11_window.h"
 
-#include <SDL.h>
-#include <SDL_syswm.h>
-
 namespace console {
 namespace {
 
@@ -30,13 +27,10 @@ int loss_of(unsigned long mask) {
 
 } // namespace
 
-std::optional<X11Window> x11_window_of(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
+std::optional<X11Window> x11_window_of(Display* display, Window window) {
     X11Window target;
-    target.display = info.info.x11.display;
-    target.window = info.info.x11.window;
+    target.display = display;
+    target.window = window;
     XWindowAttributes attributes{};
     if (!XGetWindowAttributes(target.display, target.window, &attributes)) return {};
     // SDL may pick a DirectColor visual; it sets that one's colour map to pass colours through.

@@ -6,11 +6,9 @@
 #include <functional>
 #include <optional>
 
-struct SDL_Window;
-
 namespace console {
 
-// An SDL window as the X server knows it, for canvases that talk to the server directly.
+// A window as the X server knows it, for canvases that talk to the server directly.
 struct X11Window {
     Display* display = nullptr;
     Window window = 0;
@@ -18,8 +16,8 @@ struct X11Window {
     int depth = 0;
 };
 
-// The X window behind an SDL window with a true-colour visual of 15 bits or more, or nothing.
-std::optional<X11Window> x11_window_of(SDL_Window* window);
+// That window of the display, where it has a true-colour visual of 15 bits or more.
+std::optional<X11Window> x11_window_of(Display* display, Window window);
 
 // How pixels of these channel masks lie in memory.
 PixelFormat format_of_masks(int bits_per_pixel, unsigned long red, unsigned long green,

@@ -1,0 +1,14 @@
+#include "console/hosts/window/window_module.h"
+#include "console/hosts/window/x11_host.h"
+
+// What the program looks up once it has loaded the module: null where plain X cannot serve,
+// and the program then tries the next module.
+extern "C" __attribute__((visibility("default"))) console::Host*
+zarn_connect_window(const console::WindowTarget* target, bool show_frame_rate,
+                    bool* in_screen_saver) {
+    static_assert(std::is_same_v<decltype(&zarn_connect_window), console::ConnectWindow>);
+    std::unique_ptr<console::X11Host> host = console::X11Host::connect(*target);
+    if (host) host->show_frame_rate(show_frame_rate);
+    *in_screen_saver = host && host->in_screen_saver();
+    return host.release();
+}
