@@ -2,6 +2,7 @@
 
 #include "console/hosts/window/render_canvas.h"
 #include "console/hosts/window/shared_memory_canvas.h"
+#include "console/hosts/window/x11_window.h"
 #include "console/model/letterbox.h"
 
 namespace console {

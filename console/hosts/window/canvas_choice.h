@@ -1,11 +1,12 @@
 #pragma once
 
 #include "console/hosts/window/canvas.h"
-#include "console/hosts/window/x11_window.h"
 
 #include <memory>
 
 namespace console {
+
+struct X11Window;
 
 // The cheapest canvas for a picture of source_width x source_height in a window of this size,
 // as measured under Xvfb against the pixels converted here and shared with the server: the

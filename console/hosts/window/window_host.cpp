@@ -48,6 +48,10 @@ std::unique_ptr<WindowHost> WindowHost::connect(const WindowTarget& target) {
     return host;
 }
 
+WindowHost::WindowHost()
+    : painter_([this](CanvasKind kind) { return make_canvas(window_, kind); },
+               CanvasKind::sdl_surface) {}
+
 WindowHost::~WindowHost() {
     finish(ScreenModel{});
 }

@@ -2,7 +2,6 @@
 
 #include "console/host.h"
 #include "console/hosts/window/fps_overlay.h"
-#include "console/hosts/window/sdl_x11_window.h"
 #include "console/hosts/window/window_painter.h"
 #include "console/hosts/window/window_target.h"
 #include "console/hosts/window/x11_errors.h"
@@ -62,7 +61,7 @@ class WindowHost : public Host {
     static constexpr int initial_height = 720;
 
   private:
-    WindowHost() = default;
+    WindowHost();
     // Window events change what the next presentation must draw; the rest are not for us.
     void take_window_event(const SDL_Event& event);
     // A double-click toggles desktop fullscreen; other clicks do nothing.
@@ -85,8 +84,7 @@ class WindowHost : public Host {
     FramePacer::Clock::time_point last_pump_{};
     FramePacer::Clock::time_point last_sdl_pump_{};
     static constexpr auto sdl_pump_interval = std::chrono::milliseconds(500);
-    WindowPainter painter_{[this](CanvasKind kind) { return make_canvas(window_, kind); },
-                           CanvasKind::sdl_surface};
+    WindowPainter painter_;
 };
 
 } // namespace console

@@ -36,20 +36,23 @@ bool shared_memory_works(Display* display) {
     return attached;
 }
 
-// The visual of the window to draw in: the screen's own for a window of its own.
-bool target_visual(Display* display, const WindowTarget& target, Visual*& visual, int& depth) {
+// The window's attributes, where the display has it; asked on the host's own connection, as a
+// second one could meet the server's loss where nothing would outlive it.
+bool window_exists(Display* display, Window window, XWindowAttributes& attributes) {
+    return x11_requests_succeed(
+        display, [&] { return XGetWindowAttributes(display, window, &attributes) != 0; });
+}
+
+// The visual of the window to draw in: the screen's own for a window of its own. A window that
+// is not there is open_graphics' report, whichever host makes it.
+void target_visual(Display* display, const WindowTarget& target, Visual*& visual, int& depth) {
     visual = DefaultVisual(display, DefaultScreen(display));
     depth = DefaultDepth(display, DefaultScreen(display));
-    if (target.kind != WindowTarget::Kind::given) return true;
-    // A window that is not there is open_graphics' report, whichever host makes it.
-    if (!foreign_window_exists(target.id)) return true;
     XWindowAttributes attributes{};
-    const bool found = x11_requests_succeed(
-        display, [&] { return XGetWindowAttributes(display, target.id, &attributes) != 0; });
-    if (!found) return true;
-    visual = attributes.visual;
-    depth = attributes.depth;
-    return true;
+    if (target.kind == WindowTarget::Kind::given && window_exists(display, target.id, attributes)) {
+        visual = attributes.visual;
+        depth = attributes.depth;
+    }
 }
 
 } // namespace
@@ -67,10 +70,11 @@ std::unique_ptr<X11Host> X11Host::connect(const WindowTarget& target) {
     outlive_connection(display);
     Visual* visual = nullptr;
     int depth = 0;
-    if (!target_visual(display, target, visual, depth) ||
-        !x11_host_can_serve(display, visual, depth) || x_trouble().any()) {
+    target_visual(display, target, visual, depth);
+    if (!x11_host_can_serve(display, visual, depth) || x_trouble().any()) {
+        // A connection already lost has nothing to close.
+        if (!x_trouble().connection_lost) XCloseDisplay(display);
         forget_connection(display);
-        XCloseDisplay(display);
         forget_x_trouble();
         return nullptr;
     }
@@ -90,8 +94,10 @@ Window X11Host::window_to_draw_in() {
         return create_own_window(display_, initial_width, initial_height, atoms_);
     case WindowTarget::Kind::root:
         return DefaultRootWindow(display_);
-    case WindowTarget::Kind::given:
-        return foreign_window_exists(target_.id) ? target_.id : None;
+    case WindowTarget::Kind::given: {
+        XWindowAttributes attributes{};
+        return window_exists(display_, target_.id, attributes) ? target_.id : None;
+    }
     case WindowTarget::Kind::unusable:
         break;
     }
@@ -210,8 +216,10 @@ std::string X11Host::take_event(XEvent& event) {
         shown_anew_ = true;
         break;
     case Happening::gone:
-        // Whoever gave the window took it back.
-        window_destroyed_ = in_screen_saver();
+        // Whoever gave the window took it back; unless the server is going away, which
+        // destroys every window before it closes the connection: a round trip tells.
+        XSync(display_, False);
+        window_destroyed_ = in_screen_saver() && !x_trouble().connection_lost;
         break;
     case Happening::nothing:
         break;
@@ -281,11 +289,10 @@ void X11Host::finish(const ScreenModel&) {
         if (window_ != None && target_.screen_savers && !window_destroyed_)
             XUndefineCursor(display_, window_);
         if (blank_ != None) XFreeCursor(display_, blank_);
-        forget_connection(display_);
+        // The server may be going away only now: the connection outlives that to the end.
         XCloseDisplay(display_);
-    } else {
-        forget_connection(display_);
     }
+    forget_connection(display_);
     display_ = nullptr;
     window_ = None;
     watch_window_loss(0);
