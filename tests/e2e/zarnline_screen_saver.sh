@@ -20,9 +20,10 @@ start_xvfb "${2:?display number}" 1280x1024 -screen 1 1024x768x24
 chmod 755 "$work"
 home="$work/home"
 mkdir "$home"
-# The window module goes with the program, as it lies beside it in the build tree.
-cp "$zarnline" "$(dirname "$zarnline")/zarnline-window.so" "$work/"
-chmod 755 "$work/zarnline" "$work/zarnline-window.so"
+# The window modules go with the program, as they lie beside it in the build tree.
+cp "$zarnline" "$(dirname "$zarnline")/zarnline-window.so" "$(dirname "$zarnline")/zarnline-x11.so" \
+    "$work/"
+chmod 755 "$work/zarnline" "$work/zarnline-window.so" "$work/zarnline-x11.so"
 cat >"$home/.xscreensaver" <<CONFIG
 timeout: 0:30:00
 lock: False

@@ -6,6 +6,7 @@ namespace console {
 
 void ScreenSaverHold::hold(Display* display, Clock::time_point now) {
     display_ = display;
+    bus_.inhibit("zarnline", "zarnline");
     int event_base = 0, error_base = 0, major = 0, minor = 0;
     // Suspending came with version 1.1 of the extension.
     if (XScreenSaverQueryExtension(display, &event_base, &error_base) &&
@@ -24,6 +25,7 @@ void ScreenSaverHold::reset(Clock::time_point now) {
 }
 
 void ScreenSaverHold::release() {
+    bus_.release();
     if (display_ && suspended_) XScreenSaverSuspend(display_, False);
     display_ = nullptr;
     suspended_ = false;

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "console/hosts/window/session_bus_inhibit.h"
+
 #include <X11/Xlib.h>
 #include <chrono>
 
 namespace console {
 
-// Keeps the X server's screen saver (and its display power saving) away while a window of the
-// program's own shows, as SDL does on X: suspended through the screen saver extension where the
-// server has it, and the idle time reset every 30 seconds besides.
+// Keeps the screen saver away while a window of the program's own shows, as SDL does on X: the
+// desktop's asked over the session bus, the X server's own (and its display power saving)
+// suspended through the screen saver extension where the server has it, and its idle time
+// reset every 30 seconds besides.
 class ScreenSaverHold {
   public:
     using Clock = std::chrono::steady_clock;
@@ -23,6 +26,7 @@ class ScreenSaverHold {
     static constexpr auto reset_interval = std::chrono::seconds(30);
     void reset(Clock::time_point now);
 
+    SessionBusInhibit bus_;
     Display* display_ = nullptr;
     bool suspended_ = false;
     Clock::time_point last_reset_{};
