@@ -23,6 +23,14 @@ TEST(WindowModule, IsLoadedOnlyWhereADisplayIsNamed) {
     }
 }
 
+TEST(WindowModule, PlainXIsTriedFirstWhereXIsUsedAndNoSdlDriverChosen) {
+    EXPECT_TRUE(console::plain_x11_first(":0", nullptr));
+    EXPECT_TRUE(console::plain_x11_first(":0", ""));
+    EXPECT_FALSE(console::plain_x11_first(":0", "x11"));
+    EXPECT_FALSE(console::plain_x11_first(nullptr, nullptr)); // Wayland alone
+    EXPECT_FALSE(console::plain_x11_first("", "wayland"));
+}
+
 TEST(WindowModule, IsLookedForBesideTheProgramThenWhereItIsInstalled) {
     const std::vector<std::string> paths = console::module_paths("m.so", "../lib/zarn");
     ASSERT_EQ(paths.size(), 2u);
