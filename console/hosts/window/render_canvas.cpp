@@ -231,7 +231,7 @@ void RenderCanvas::update(const std::uint8_t* picture, const DamageTracker& dama
         fill_bars();
         composite({box_.x, box_.y, columns_.size * columns_.scale, rows_.size * rows_.scale});
     }
-    XFlush(display);
+    send_requests(display);
 }
 
 void RenderCanvas::composite(const Box& box) {

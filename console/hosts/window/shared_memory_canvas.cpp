@@ -100,7 +100,7 @@ void SharedMemoryCanvas::update(const std::uint8_t* picture, const DamageTracker
             if (box.width > 0 && box.height > 0) send(box);
         }
     }
-    XFlush(target_.display);
+    send_requests(target_.display);
 }
 
 } // namespace console

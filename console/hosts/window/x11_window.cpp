@@ -1,5 +1,7 @@
 #include "console/hosts/window/x11_window.h"
 
+#include <X11/Xlibint.h>
+
 namespace console {
 namespace {
 
@@ -45,6 +47,12 @@ PixelFormat format_of_masks(int bits_per_pixel, unsigned long red, unsigned long
                             unsigned long blue) {
     return {bits_per_pixel / 8, lowest_bit(red), lowest_bit(green), lowest_bit(blue),
             loss_of(red),       loss_of(green),  loss_of(blue),     0};
+}
+
+void send_requests(Display* display) {
+    LockDisplay(display);
+    _XSend(display, nullptr, 0);
+    UnlockDisplay(display);
 }
 
 bool x11_requests_succeed(Display* display, const std::function<bool()>& requests) {

@@ -23,6 +23,10 @@ std::optional<X11Window> x11_window_of(Display* display, Window window);
 PixelFormat format_of_masks(int bits_per_pixel, unsigned long red, unsigned long green,
                             unsigned long blue);
 
+// Hands the requests made so far to the server, without waiting and without reading: XFlush
+// also reads the connection for events, with two reads that find nothing where none came.
+void send_requests(Display* display);
+
 // Runs `requests` and waits for the server: false when one of them failed. Errors it catches
 // are not passed on to the handler already set.
 bool x11_requests_succeed(Display* display, const std::function<bool()>& requests);
