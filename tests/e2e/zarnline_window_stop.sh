@@ -1,12 +1,19 @@
 #!/bin/sh
 # Ctrl+Z in the terminal zarnline's window was started from stops it as it stops any program,
 # and it goes on after SIGCONT (what `fg` sends). SDL's offscreen driver stands in for a
-# display, so no X server is needed.
-# Usage: zarnline_window_stop.sh PATH_TO_ZARNLINE
+# display, so no X server is needed; given a display number, the window is plain X's on an
+# X server of its own.
+# Usage: zarnline_window_stop.sh PATH_TO_ZARNLINE [DISPLAY_NUMBER]
 set -u
-zarnline=${1:?usage: zarnline_window_stop.sh PATH_TO_ZARNLINE}
+zarnline=${1:?usage: zarnline_window_stop.sh PATH_TO_ZARNLINE [DISPLAY_NUMBER]}
 . "$(dirname "$0")/window_harness.sh"
 needs python3
+if [ $# -ge 2 ]; then
+    start_xvfb "$2" 1280x1024
+    unset SDL_VIDEODRIVER
+else
+    export SDL_VIDEODRIVER=offscreen
+fi
 
 switches() { sed -n 's/^voluntary_ctxt_switches:[[:space:]]*//p' "/proc/$1/status" 2>/dev/null; }
 is_stopped() { [ "$(process_state "$1")" = T ]; }
@@ -16,7 +23,7 @@ moved_past() { [ "$(switches "$1")" -gt "$2" ]; }
 
 # In a process group of its own whose parent (this script) is in another group of the same
 # session: a group without such a parent is orphaned, and the system discards a stop there.
-SDL_VIDEODRIVER=offscreen python3 -c 'import os, sys; os.setpgid(0, 0); os.execv(sys.argv[1], sys.argv[1:])' \
+python3 -c 'import os, sys; os.setpgid(0, 0); os.execv(sys.argv[1], sys.argv[1:])' \
     "$zarnline" </dev/null >"$work/out" 2>&1 &
 pid=$!
 started $pid
