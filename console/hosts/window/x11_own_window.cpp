@@ -41,6 +41,9 @@ void name_window(Display* display, Window window, const Box& where) {
                         static_cast<int>(std::strlen(name)));
     }
     set_cardinal(display, window, "_NET_WM_PID", static_cast<long>(::getpid()));
+    const Atom normal = XInternAtom(display, "_NET_WM_WINDOW_TYPE_NORMAL", False);
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM,
+                    32, PropModeReplace, reinterpret_cast<const unsigned char*>(&normal), 1);
     // A window that changes in a few lines at a time gains nothing from a compositor's copy.
     set_cardinal(display, window, "_NET_WM_BYPASS_COMPOSITOR", 1);
 }
