@@ -126,8 +126,8 @@ bool X11Host::open_graphics() {
     // Over the root or a window it was handed, the pointer is its owner's business.
     if (target_.screen_savers)
         XDefineCursor(display_, window_, blank_ = blank_cursor(display_, window_));
-    pacer_.set_present_interval(std::chrono::duration_cast<FramePacer::Clock::duration>(
-        std::chrono::duration<double>(1.0 / refresh_rate(display_))));
+    present_interval_ = std::chrono::duration_cast<FramePacer::Clock::duration>(
+        std::chrono::duration<double>(1.0 / refresh_rate(display_)));
     if (!painter_.start(width_, height_) || x_trouble().any()) {
         painter_.stop();
         if (!in_screen_saver()) XDestroyWindow(display_, window_);
@@ -143,26 +143,20 @@ void X11Host::present(const ScreenModel& screen) {
     painter_.paint(screen, width_, height_, fps_.get());
 }
 
-void X11Host::pace_frame(const ScreenModel& screen, int frames_per_second) {
-    // As the SDL host: the frames due run in a burst, then the window is shown what they drew
-    // and the process sleeps (in wait_until) until the next presentation.
-    if (pacer_.next_frame_due(frames_per_second)) return;
-    if (pacer_.presentation_due()) {
-        present(screen);
-        pacer_.presented();
-        end_if_taken_away();
-    }
-    pacer_.sleep_until_burst();
+void X11Host::wait_until(FramePacer::Clock::time_point deadline) {
+    // The display has been shown what the burst drew; one gone meanwhile ends the run here.
+    end_if_taken_away();
+    wait_for_events(deadline);
     end_if_taken_away();
 }
 
-void X11Host::wait_until(FramePacer::Clock::time_point when) {
-    if (window_ == None) return sleep_until_steady(when);
+void X11Host::wait_for_events(FramePacer::Clock::time_point deadline) {
+    if (window_ == None) return sleep_until_steady(deadline);
     screen_saver_.renew(FramePacer::Clock::now());
     while (pending_key_.empty() && !x_trouble().any() && !window_destroyed_) {
         // Events Xlib read along with a reply are in its queue, and the socket says nothing.
         if (XQLength(display_) == 0) {
-            const auto left = when - FramePacer::Clock::now();
+            const auto left = deadline - FramePacer::Clock::now();
             if (left <= FramePacer::Clock::duration::zero()) return;
             const auto nanoseconds = std::chrono::nanoseconds(left).count();
             const timespec timeout{static_cast<time_t>(nanoseconds / 1000000000),
@@ -258,7 +252,7 @@ void X11Host::wait_key(const ScreenModel& screen) {
             pending_key_.clear();
             return;
         }
-        wait_until(FramePacer::Clock::now() + std::chrono::milliseconds(100));
+        wait_for_events(FramePacer::Clock::now() + std::chrono::milliseconds(100));
         if (shown_anew_) present(screen);
     }
 }

@@ -31,7 +31,9 @@ class X11Host : public Host {
 
     bool open_graphics() override;
     void present(const ScreenModel& screen) override;
-    void pace_frame(const ScreenModel& screen, int frames_per_second) override;
+    Presenting presenting() override { return {present_interval_}; }
+    // Sleeps in one poll on the connection until `deadline`, taking whatever events come.
+    void wait_until(FramePacer::Clock::time_point deadline) override;
     std::string poll_key() override;
     bool has_keyboard() const override { return window_ != None && !taken_away_; }
     void wait_key(const ScreenModel& screen) override;
@@ -47,8 +49,8 @@ class X11Host : public Host {
   private:
     X11Host(Display* display, const WindowTarget& target);
     Window window_to_draw_in();
-    // Waits for the display or until `when`, whichever comes first.
-    void wait_until(FramePacer::Clock::time_point when);
+    // Waits for the display or until `deadline`, taking its events, until a key comes.
+    void wait_for_events(FramePacer::Clock::time_point deadline);
     // Hands Xlib's queued events to take_event until one is a key; that key's text.
     std::string take_events();
     std::string take_event(XEvent& event);
@@ -74,9 +76,7 @@ class X11Host : public Host {
     std::unique_ptr<FpsOverlay> fps_;
     WindowPainter painter_{[this](CanvasKind kind) { return make_canvas(x11_, kind); },
                            CanvasKind::shared_memory};
-    FramePacer pacer_{
-        std::chrono::milliseconds(16),
-        {FramePacer::Clock::now, [this](FramePacer::Clock::time_point when) { wait_until(when); }}};
+    FramePacer::Clock::duration present_interval_ = std::chrono::milliseconds(16);
 };
 
 // Whether plain X can serve on this display: pixels shared with the server (which a server on
