@@ -11,7 +11,7 @@ jobs=$(nproc)
 run_packages=(
     cmake g++ make pkg-config
     libsdl2-dev zlib1g-dev console-setup-linux libx11-dev libxext-dev libxrender-dev
-    libxrandr-dev libxss-dev libwayland-dev
+    libxrandr-dev libxss-dev libdbus-1-dev libwayland-dev
 )
 # What the tests add: the test libraries and the tools the end-to-end and packaging tests drive.
 test_packages=(

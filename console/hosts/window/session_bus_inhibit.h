@@ -2,12 +2,14 @@
 
 #include <string>
 
+struct DBusConnection;
+
 namespace console {
 
 // Asks the desktop's screen saver, over the session bus, to stay away while the program runs
-// (org.freedesktop.ScreenSaver.Inhibit, as SDL asks it), with no bus library: the message is
-// written by hand and the answer never waited for. The request holds while the connection is
-// open, so the bus connection is kept until release (or the process's end).
+// (org.freedesktop.ScreenSaver.Inhibit, as SDL asks it). The request holds while the connection
+// is open, so the connection is kept until release (or the process's end); the answer is never
+// waited for.
 class SessionBusInhibit {
   public:
     SessionBusInhibit() = default;
@@ -20,18 +22,12 @@ class SessionBusInhibit {
     void release();
 
   private:
-    int fd_ = -1;
+    DBusConnection* bus_ = nullptr;
 };
 
-// The unix socket path of the session bus, from DBUS_SESSION_BUS_ADDRESS (its first unix
-// path or abstract name, the latter starting with '\0'), or XDG_RUNTIME_DIR/bus where the
-// address is not set; empty where there is none.
-std::string session_bus_path(const char* address, const char* runtime_dir);
-
-// A method call message of the bus protocol, little-endian, with string arguments only.
-std::string method_call(unsigned serial, const std::string& destination, const std::string& path,
-                        const std::string& interface, const std::string& member,
-                        const std::string& first = {}, const std::string& second = {},
-                        int arguments = 0);
+// The session bus's address: DBUS_SESSION_BUS_ADDRESS, or the socket in XDG_RUNTIME_DIR where
+// that is not set; empty where there is neither, so that no bus is ever started just to be
+// asked.
+std::string session_bus_address(const char* address, const char* runtime_dir);
 
 } // namespace console

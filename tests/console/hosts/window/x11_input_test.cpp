@@ -94,22 +94,21 @@ TEST(X11Events, WhatEachEventAsksOfTheHost) {
         EXPECT_EQ(console::happening_of(c.event, window, atoms), c.expected) << c.name;
 }
 
-TEST(SessionBus, SocketPathFromTheAddressOrTheRuntimeDirectory) {
+TEST(SessionBus, AddressFromTheEnvironmentOrTheRuntimeDirectory) {
     struct Case {
         const char* address;
         const char* runtime;
         std::string expected;
     };
     const Case cases[] = {
-        {"unix:path=/run/user/1000/bus", "/elsewhere", "/run/user/1000/bus"},
-        {"unix:abstract=/tmp/dbus-x,guid=1f", nullptr, std::string(1, '\0') + "/tmp/dbus-x"},
-        {"tcp:host=h,port=1;unix:guid=2,path=/b", nullptr, "/b"},
-        {"tcp:host=h,port=1", "/run/user/5", ""},
-        {nullptr, "/run/user/5", "/run/user/5/bus"},
-        {"", nullptr, ""},
+        {"unix:path=/run/user/1000/bus", "/elsewhere", "unix:path=/run/user/1000/bus"},
+        {"unix:abstract=/tmp/dbus-x,guid=1f", nullptr, "unix:abstract=/tmp/dbus-x,guid=1f"},
+        {nullptr, "/run/user/5", "unix:path=/run/user/5/bus"},
+        {nullptr, "", ""},
+        {nullptr, nullptr, ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(console::session_bus_path(c.address, c.runtime), c.expected)
+        EXPECT_EQ(console::session_bus_address(c.address, c.runtime), c.expected)
             << (c.address ? c.address : "(unset)");
     }
 }
