@@ -208,10 +208,7 @@ void WindowHost::end_if_taken_away() {
     const XTrouble found = trouble();
     if (!found.any()) return;
     taken_away_ = true;
-    // Whoever gave the window took it back: for a screen saver, that is the end of its turn.
-    if (found.window_gone) throw ScreenTakenAway{};
-    throw ScreenTakenAway{found.connection_lost ? Error::device_unavailable
-                                                : Error::illegal_function_call};
+    end_run_for(found);
 }
 
 void WindowHost::report(const ScreenModel&, std::string_view text) {

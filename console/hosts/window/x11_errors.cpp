@@ -1,5 +1,7 @@
 #include "console/hosts/window/x11_errors.h"
 
+#include "console/host.h"
+
 #include <X11/Xlib.h>
 #include <array>
 #include <atomic>
@@ -97,6 +99,12 @@ XTrouble x_trouble() {
 
 void forget_x_trouble() {
     window_gone = request_failed = connection_lost = false;
+}
+
+void end_run_for(const XTrouble& found) {
+    if (found.window_gone) throw ScreenTakenAway{};
+    throw ScreenTakenAway{found.connection_lost ? Error::device_unavailable
+                                                : Error::illegal_function_call};
 }
 
 } // namespace console

@@ -32,6 +32,11 @@ void watch_window_loss(std::uint32_t window);
 // of the rendering extension on that window, which the server frees with it.
 void watch_window_stand_in(std::uint32_t resource);
 
+// Ends the run the program's way for trouble found (`found.any()`): a window taken back by
+// whoever gave it is the end of a screen saver's turn; a lost server or a failed request is a
+// failure. Throws ScreenTakenAway.
+[[noreturn]] void end_run_for(const XTrouble& found);
+
 // The trouble recorded since the last forget_x_trouble.
 XTrouble x_trouble();
 void forget_x_trouble();

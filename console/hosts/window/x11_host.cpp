@@ -262,10 +262,7 @@ void X11Host::end_if_taken_away() {
     if (window_destroyed_) found.window_gone = true;
     if (!found.any()) return;
     taken_away_ = true;
-    // For a screen saver, its window gone is the end of its turn.
-    if (found.window_gone) throw ScreenTakenAway{};
-    throw ScreenTakenAway{found.connection_lost ? Error::device_unavailable
-                                                : Error::illegal_function_call};
+    end_run_for(found);
 }
 
 void X11Host::report(const ScreenModel&, std::string_view text) {
