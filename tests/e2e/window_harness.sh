@@ -43,7 +43,9 @@ start_xvfb() {
     number=$1
     screen_size=${2:-1600x1200}
     shift $(($# < 2 ? $# : 2))
-    Xvfb ":$number" -ac -nolisten tcp -screen 0 "${screen_size}x24" "$@" >"$work/xvfb.log" 2>&1 &
+    # -noreset: by default the server starts over as its last client leaves, and a client that
+    # connects meanwhile (the next step of a test) is turned away.
+    Xvfb ":$number" -ac -nolisten tcp -noreset -screen 0 "${screen_size}x24" "$@" >"$work/xvfb.log" 2>&1 &
     xvfb=$!
     started $xvfb
     export DISPLAY=":$number"

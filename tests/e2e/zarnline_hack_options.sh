@@ -28,12 +28,12 @@ kill -TERM $pid
 expect_status $pid 0 "-root SIGTERM"
 [ -s "$work/out" ] && { fail "-root" "it wrote:"; cat "$work/out"; }
 
-# Without -fps there is no block.
+# Without -fps there is no block: once it has drawn over what the last run left on the root.
 "$zarnline" --root </dev/null >"$work/out" 2>&1 &
 pid=$!
 started $pid
-wait_for 50 root_passes || fail "--root" "$(cat "$work/check")"
-python3 "$here/fps_check.py" "$work/root.xwd" >"$work/fps" 2>&1 && fail "--root" "a frame rate block without -fps"
+no_fps_shown() { root_passes && ! python3 "$here/fps_check.py" "$work/root.xwd" >"$work/fps" 2>&1; }
+wait_for 50 no_fps_shown || fail "--root" "a frame rate block without -fps: $(cat "$work/check")"
 kill -TERM $pid
 expect_status $pid 0 "--root SIGTERM"
 
