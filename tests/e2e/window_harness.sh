@@ -39,7 +39,12 @@ process_state() { sed -n 's/^State:[[:space:]]*\([A-Z]\).*/\1/p' "/proc/$1/statu
 start_xvfb() {
     needs Xvfb xdpyinfo
     # A server already there would answer in place of ours, and the test would look at it.
-    if [ -e "/tmp/.X$1-lock" ]; then echo "display :$1 is taken"; exit 1; fi
+    # A lock whose process is gone was left by a run killed before it could clean up: Xvfb
+    # takes the display over from it.
+    if [ -e "/tmp/.X$1-lock" ] && kill -0 "$(tr -d ' ' <"/tmp/.X$1-lock")" 2>/dev/null; then
+        echo "display :$1 is taken"
+        exit 1
+    fi
     number=$1
     screen_size=${2:-1600x1200}
     shift $(($# < 2 ? $# : 2))
