@@ -19,6 +19,16 @@ using ConnectWindow = Host* (*)(const WindowTarget* target, bool show_frame_rate
                                 bool* in_screen_saver);
 inline constexpr const char* connect_window_symbol = "zarn_connect_window";
 
+// The entry point's body for a window host class: H::connect(target), with the frame rate
+// shown or not; null where that host cannot serve here.
+template <class H>
+Host* connect_host(const WindowTarget& target, bool show_frame_rate, bool* in_screen_saver) {
+    std::unique_ptr<H> host = H::connect(target);
+    if (host) host->show_frame_rate(show_frame_rate);
+    *in_screen_saver = host && host->in_screen_saver();
+    return host.release();
+}
+
 struct WindowConnection {
     std::unique_ptr<Host> host; // null: no display here
     bool in_screen_saver = false;

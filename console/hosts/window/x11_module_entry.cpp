@@ -7,8 +7,5 @@ extern "C" __attribute__((visibility("default"))) console::Host*
 zarn_connect_window(const console::WindowTarget* target, bool show_frame_rate,
                     bool* in_screen_saver) {
     static_assert(std::is_same_v<decltype(&zarn_connect_window), console::ConnectWindow>);
-    std::unique_ptr<console::X11Host> host = console::X11Host::connect(*target);
-    if (host) host->show_frame_rate(show_frame_rate);
-    *in_screen_saver = host && host->in_screen_saver();
-    return host.release();
+    return console::connect_host<console::X11Host>(*target, show_frame_rate, in_screen_saver);
 }
