@@ -89,13 +89,10 @@ bool WindowHost::open_graphics() {
     SDL_EventState(SDL_MOUSEBUTTONUP, SDL_IGNORE);
     SDL_EventState(SDL_MOUSEWHEEL, SDL_IGNORE);
     SDL_DisplayMode mode{};
-    int refresh = 60;
+    int refresh = 0;
     const int display = SDL_GetWindowDisplayIndex(window_);
-    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
-        refresh = mode.refresh_rate;
-    }
-    present_interval_ = std::chrono::duration_cast<FramePacer::Clock::duration>(
-        std::chrono::duration<double>(1.0 / refresh));
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) refresh = mode.refresh_rate;
+    present_interval_ = presentation_interval(target_, refresh);
     int width = 0, height = 0;
     SDL_GetWindowSizeInPixels(window_, &width, &height);
     if (!painter_.start(width, height) || trouble().any()) {

@@ -43,7 +43,7 @@ class WindowHost : public Host {
 
     // Whether it draws in a window not its own (a screen saver's, another client's, the
     // root), where SIGTERM is how whatever started it ends it.
-    bool in_screen_saver() const { return target_.kind != WindowTarget::Kind::own; }
+    bool in_screen_saver() const { return target_.in_screen_saver(); }
     // Frames a second and CPU load in a corner of what the window shows, never in the model.
     void show_frame_rate(bool shown) { fps_ = shown ? std::make_unique<FpsOverlay>() : nullptr; }
     bool fullscreen() const { return fullscreen_; }

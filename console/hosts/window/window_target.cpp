@@ -6,6 +6,15 @@
 
 namespace console {
 
+std::chrono::steady_clock::duration presentation_interval(const WindowTarget& target,
+                                                          int refresh_hz) {
+    constexpr int screen_saver_rate = 30;
+    int rate = refresh_hz > 0 ? refresh_hz : 60;
+    if (target.in_screen_saver() && rate > screen_saver_rate) rate = screen_saver_rate;
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(1.0 / rate));
+}
+
 std::optional<std::uint32_t> window_id(const char* text) {
     if (!text) return std::nullopt;
     const bool hex = text[0] == '0' && (text[1] == 'x' || text[1] == 'X');

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 
@@ -19,8 +20,18 @@ struct WindowTarget {
     // hidden.
     bool screen_savers = false;
 
+    // Drawing on the root or a window it was handed, it is a screen saver.
+    bool in_screen_saver() const { return kind != Kind::own; }
+
     friend bool operator==(const WindowTarget&, const WindowTarget&) = default;
 };
+
+// How often a window is shown anew on a display refreshed `refresh_hz` times a second (0 or
+// less where it does not say): a window of its own at every refresh; a screen saver, which
+// nobody works beside, at most 30 times a second, each presentation carrying what the frames
+// since the last one changed: presenting is most of what a window costs.
+std::chrono::steady_clock::duration presentation_interval(const WindowTarget& target,
+                                                          int refresh_hz);
 
 // An X window id as screen savers pass it, in XSCREENSAVER_WINDOW or after -window-id: hex
 // ("0x1a00003") or decimal; nothing when the text (or its absence) names no window.

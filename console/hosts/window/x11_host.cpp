@@ -126,8 +126,7 @@ bool X11Host::open_graphics() {
     // Over the root or a window it was handed, the pointer is its owner's business.
     if (target_.screen_savers)
         XDefineCursor(display_, window_, blank_ = blank_cursor(display_, window_));
-    present_interval_ = std::chrono::duration_cast<FramePacer::Clock::duration>(
-        std::chrono::duration<double>(1.0 / refresh_rate(display_)));
+    present_interval_ = presentation_interval(target_, refresh_rate(display_));
     if (!painter_.start(width_, height_) || x_trouble().any()) {
         painter_.stop();
         if (!in_screen_saver()) XDestroyWindow(display_, window_);

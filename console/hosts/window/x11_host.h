@@ -40,7 +40,7 @@ class X11Host : public Host {
     void report(const ScreenModel& screen, std::string_view text) override;
     void finish(const ScreenModel& screen) override;
 
-    bool in_screen_saver() const { return target_.kind != WindowTarget::Kind::own; }
+    bool in_screen_saver() const { return target_.in_screen_saver(); }
     void show_frame_rate(bool shown) { fps_ = shown ? std::make_unique<FpsOverlay>() : nullptr; }
 
     static constexpr int initial_width = 960;

@@ -42,4 +42,25 @@ TEST(WindowId, ComesInHexOrDecimalAndNothingElse) {
     }
 }
 
+// A screen saver is shown at most 30 times a second, its own window at the display's rate.
+TEST(PresentationInterval, AScreenSaverPresentsAtMostThirtyTimesASecond) {
+    using console::WindowTarget;
+    using Kind = WindowTarget::Kind;
+    struct Case {
+        Kind kind;
+        int refresh_hz;
+        double per_second;
+    };
+    const Case cases[] = {
+        {Kind::own, 60, 60},  {Kind::own, 144, 144}, {Kind::own, 0, 60},
+        {Kind::own, -1, 60},  {Kind::root, 60, 30},  {Kind::given, 144, 30},
+        {Kind::root, 24, 24}, {Kind::given, 0, 30},  {Kind::root, 30, 30},
+    };
+    for (const Case& c : cases) {
+        const auto interval = console::presentation_interval({c.kind}, c.refresh_hz);
+        EXPECT_NEAR(1.0 / std::chrono::duration<double>(interval).count(), c.per_second, 0.01)
+            << static_cast<int>(c.kind) << " at " << c.refresh_hz << " Hz";
+    }
+}
+
 } // namespace
