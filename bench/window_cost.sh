@@ -1,23 +1,29 @@
 #!/bin/sh
 # What zarnline's window costs under Xvfb, at 960 x 720 and 3840 x 2160, side by side in one
-# run with xscreensaver's qix drawing its 749-line trail in a window of the same size, and with
-# the floor under any window presenting 60 times a second (shm_floor: a 64 x 64 area sent from
-# shared memory per presentation, nothing else), and with that floor changing as many window
-# pixels per presentation as zarnline's picture does on average (floor+px: picture_change
-# counts them, and one solid square of that many pixels is filled). For each: CPU seconds of the program and of the
-# X server over 10 s, start-up included; the program's wake-ups a second; its peak memory. At
-# the screen's size zarnline and qix draw on the root window (-root), as a screen saver has
-# them; at other sizes each opens its own window. The
-# three take turns in an order that rotates each round; medians and ranges at the end, and the
-# median of each round's ratio to qix.
-# Usage: window_cost.sh PATH_TO_ZARNLINE [ROUNDS [DISPLAY_NUMBER [SIZES]]]
-#   SIZES defaults to "960x720 3840x2160". With BESIDE=PATH_TO_ANOTHER_ZARNLINE in the
-#   environment, that build takes its turns too, as "beside": two builds compared in one run.
+# run with xscreensaver's qix, both on its defaults ("qix") and drawing a 749-line trail
+# ("qix749"), in a window of the same size, and with the floor under any window presenting 60
+# times a second (shm_floor: a 64 x 64 area sent from shared memory per presentation, nothing
+# else), and with that floor changing as many window pixels per presentation as zarnline's
+# picture does on average (floor+px: picture_change counts them, and one solid square of that
+# many pixels is filled). For each: CPU seconds of the program and of the X server over 10 s
+# once it has warmed up (1 s; 9 s for qix749, whose trail only starts erasing 7.9 s in), every
+# thread counted; the program's wake-ups a second; its peak memory. At the screen's size
+# zarnline and qix draw on the root window (-root), as a screen saver has them; at other sizes
+# each opens its own window. The program and the X server are each pinned to a core of their
+# own, so that neither waits on the other's neighbours. They take turns in an order that
+# rotates each round; medians and ranges at the end, and the median of each round's ratio to
+# qix (defaults) and to the floor.
+# Usage: window_cost.sh PATH_TO_ZARNLINE [ROUNDS [SIZES]]
+#   ROUNDS defaults to 10, SIZES to "960x720 3840x2160". PROGRAM_CORE and SERVER_CORE (default
+#   2 and 3) name the cores; SCREEN (default 3840x2160) is the X screen's size, where both draw
+#   on the root. With BESIDE=PATH_TO_ANOTHER_ZARNLINE in the environment, that build
+#   takes its turns too, as "beside": two builds compared in one run.
 set -u
-zarnline=${1:?usage: window_cost.sh PATH_TO_ZARNLINE [ROUNDS [DISPLAY_NUMBER [SIZES]]]}
-rounds=${2:-5}
-display=${3:-35}
-sizes=${4:-960x720 3840x2160}
+zarnline=${1:?usage: window_cost.sh PATH_TO_ZARNLINE [ROUNDS [SIZES]]}
+rounds=${2:-10}
+sizes=${3:-960x720 3840x2160}
+program_core=${PROGRAM_CORE:-2}
+server_core=${SERVER_CORE:-3}
 qix=/usr/libexec/xscreensaver/qix
 floor=$(dirname "$zarnline")/../bench/shm_floor
 picture_change=$(dirname "$zarnline")/../bench/picture_change
@@ -25,20 +31,20 @@ seconds=10
 [ -x "$qix" ] || { echo "qix not found (Debian package xscreensaver-data-extra)"; exit 77; }
 [ -x "$floor" ] && [ -x "$picture_change" ] ||
     { echo "shm_floor or picture_change not found beside the build's zarnline"; exit 1; }
-command -v xdotool >/dev/null || { echo "xdotool not found"; exit 77; }
+for tool in xdotool taskset Xvfb; do
+    command -v $tool >/dev/null || { echo "$tool not found"; exit 77; }
+done
 
 work=$(mktemp -d)
-screen=3840x2160
-Xvfb ":$display" -ac -nolisten tcp -screen 0 ${screen}x24 >/dev/null 2>&1 &
+screen=${SCREEN:-3840x2160}
+mkfifo "$work/display"
+taskset -c "$server_core" Xvfb -displayfd 3 -ac -nolisten tcp -screen 0 ${screen}x24 \
+    3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb; rm -rf "$work"' EXIT
-export DISPLAY=":$display"
-tries=0
-until xdpyinfo >/dev/null 2>&1; do
-    sleep 0.1
-    tries=$((tries + 1))
-    [ $tries -lt 100 ] || { echo "no Xvfb"; exit 1; }
-done
+read -r number <"$work/display" || { echo "no Xvfb"; exit 1; }
+export DISPLAY=":$number"
+pin="taskset -c $program_core"
 
 # cpu PID: CPU nanoseconds of all its threads so far.
 cpu() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { printf "%.0f\n", sum }'; }
@@ -55,39 +61,59 @@ peak() { awk '/VmHWM/ { print $2 }' /proc/"$1"/status 2>/dev/null; }
 # as it shows (no window manager, so the size is taken at once).
 run_zarnline() {
     if [ "$1x$2" = "$screen" ]; then
-        exec "$3" -root
+        exec $pin "$3" -root
     fi
-    "$3" &
+    $pin "$3" &
     if [ "$1x$2" != 960x720 ]; then
         xdotool search --sync --onlyvisible --class zarnline windowsize "$1" "$2"
     fi
     wait
 }
-# run_qix WIDTH HEIGHT: at the screen's size on the root window, like zarnline.
+# run_qix WIDTH HEIGHT [OPTION...]: at the screen's size on the root window, like zarnline.
 run_qix() {
-    if [ "$1x$2" = "$screen" ]; then
-        exec "$qix" -root -segments 749 -delay 10000
+    width=$1 height=$2
+    shift 2
+    if [ "${width}x$height" = "$screen" ]; then
+        exec $pin "$qix" -root "$@"
     fi
-    exec "$qix" -geometry "$1x$2" -segments 749 -delay 10000
+    exec $pin "$qix" -geometry "${width}x$height" "$@"
+}
+
+# running JOB NAME: the process NAME that JOB is or started, once it runs (5 s at most).
+running() {
+    tries=0
+    while [ $tries -lt 50 ]; do
+        for pid in $1 $(pgrep -P "$1"); do
+            [ "$(cat /proc/$pid/comm 2>/dev/null)" = "$2" ] && { echo $pid; return; }
+        done
+        sleep 0.1
+        tries=$((tries + 1))
+    done
+    echo "$2 did not start" >&2
+    echo $1
 }
 
 # measure NAME WIDTH HEIGHT: "program-s server-s wake-ups/s peak-MB" for 10 s of NAME.
 measure() {
-    server_before=$(cpu $xvfb)
+    warm_up=1
     case $1 in
     zarnline) run_zarnline "$2" "$3" "$zarnline" >/dev/null 2>&1 & ;;
     beside) run_zarnline "$2" "$3" "$BESIDE" >/dev/null 2>&1 & ;;
     qix) run_qix "$2" "$3" >/dev/null 2>&1 & ;;
-    floor) "$floor" "$2" "$3" >/dev/null 2>&1 & ;;
-    floor+px) "$floor" "$2" "$3" "$changed" >/dev/null 2>&1 & ;;
+    qix749) run_qix "$2" "$3" -segments 749 -delay 10000 >/dev/null 2>&1 & warm_up=9 ;;
+    floor) $pin "$floor" "$2" "$3" >/dev/null 2>&1 & ;;
+    floor+px) $pin "$floor" "$2" "$3" "$changed" >/dev/null 2>&1 & ;;
     esac
     job=$!
-    pid=$job
-    case $1 in zarnline | beside) sleep 0.05; pid=$(pgrep -P $job -x zarnline || echo $job) ;; esac
-    [ "$1" = qix ] && { sleep 0.05; pid=$(pgrep -P $job -x qix || echo $job); }
+    case $1 in zarnline | beside) pid=$(running $job zarnline) ;; qix*) pid=$(running $job qix) ;;
+    *) pid=$(running $job shm_floor) ;; esac
+    sleep $warm_up
+    server_before=$(cpu $xvfb)
+    program_before=$(cpu $pid)
+    woken_before=$(switches $pid)
     sleep $seconds
-    program=$(cpu $pid)
-    woken=$(switches $pid)
+    program=$(($(cpu $pid) - program_before))
+    woken=$(($(switches $pid) - woken_before))
     memory=$(peak $pid)
     server_after=$(cpu $xvfb)
     kill $pid
@@ -96,7 +122,7 @@ measure() {
         awk -v s=$seconds '{ printf "%.3f %.3f %.0f %.1f\n", $1 / 1e9, $2 / 1e9, $3 / s, $4 / 1024 }'
 }
 
-names="zarnline qix floor floor+px${BESIDE:+ beside}"
+names="zarnline qix qix749 floor floor+px${BESIDE:+ beside}"
 for size in $sizes; do
     width=${size%x*}
     height=${size#*x}
@@ -112,8 +138,9 @@ for size in $sizes; do
         done
         awk -v s=$size -v r=$round '$1 == s && $2 == r { t[$3] = $4 + $5; line[$3] = $0 }
             END { for (n in line) { split(line[n], f, " ");
-                      printf "  round %d %-8s %6.3f %6.3f %6.3f %5d %6.1f  %.2f x qix\n", r, n,
-                          f[4], f[5], f[4] + f[5], f[6], f[7], t[n] / t["qix"] } }' "$work/runs"
+                      printf "  round %d %-8s %6.3f %6.3f %6.3f %5d %6.1f  %.2f x qix  %.2f x floor\n",
+                          r, n, f[4], f[5], f[4] + f[5], f[6], f[7], t[n] / t["qix"],
+                          t[n] / t["floor"] } }' "$work/runs"
         round=$((round + 1))
     done
     for name in $names; do
@@ -127,9 +154,13 @@ for size in $sizes; do
                                k % 2 ? a[(k + 1) / 2] : (a[k / 2] + a[k / 2 + 1]) / 2, a[1], a[k])
             }
             END {
-                for (i = 1; i <= k; i++) { q[i] = t[r[i], n] / t[r[i], "qix"]; tot[i] = p[i] + x[i] }
-                printf "%-8s %s: program %s, X %s, total %s, wake-ups/s %s, peak MB %s, ratio to qix %s\n",
-                    n, s, median(p, k), median(x, k), median(tot, k), median(w, k), median(m, k), median(q, k)
+                for (i = 1; i <= k; i++) {
+                    q[i] = t[r[i], n] / t[r[i], "qix"]; f[i] = t[r[i], n] / t[r[i], "floor"]
+                    tot[i] = p[i] + x[i]
+                }
+                printf "%-8s %s: program %s, X %s, total %s, wake-ups/s %s, peak MB %s, ratio to qix %s, to the floor %s\n",
+                    n, s, median(p, k), median(x, k), median(tot, k), median(w, k), median(m, k),
+                    median(q, k), median(f, k)
             }' "$work/runs"
     done
 done
