@@ -1,10 +1,10 @@
 #!/bin/sh
 # What xterm itself spends showing zarnline's sixels, against what it spends showing cmatrix
 # (Debian's cmatrix, default settings) at the same size: `xterm -ti vt340` with 256 colour
-# registers, 100 x 36 cells, under Xvfb, zarnline run as over ssh (no DISPLAY). xterm's user
-# plus system time from /proc/PID/stat over 10 s once the program has drawn for 2 s, in
-# alternating rounds; then the medians, ranges and the median of the ratios. zarnline's own
-# share of a core is shown beside it.
+# registers, 100 x 36 cells, under Xvfb, zarnline run as over ssh (no DISPLAY). xterm's run
+# time over 10 s once the program has drawn for 2 s, every thread's (/proc/PID/task/*/schedstat,
+# to the nanosecond rather than the clock tick), in alternating rounds; then the medians, ranges
+# and the median of the ratios. zarnline's own share of a core is shown beside it.
 # Usage: sixel_xterm_cost.sh PATH_TO_ZARNLINE [ROUNDS [DISPLAY_NUMBER [COLUMNS ROWS]]]
 set -u
 zarnline=${1:?usage: sixel_xterm_cost.sh PATH_TO_ZARNLINE [ROUNDS [DISPLAY_NUMBER [COLUMNS ROWS]]]}
@@ -29,10 +29,9 @@ until xdpyinfo >/dev/null 2>&1; do
     tries=$((tries + 1))
     [ $tries -lt 100 ] || { echo "no Xvfb"; exit 1; }
 done
-ticks=$(getconf CLK_TCK)
 
-# ticks PID: user plus system clock ticks of the process so far (fields 14 and 15).
-ticks_of() { sed 's/.*) //' /proc/"$1"/stat 2>/dev/null | awk '{ print $12 + $13 }'; }
+# ticks_of PID: CPU nanoseconds of all the process's threads so far.
+ticks_of() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { printf "%.0f\n", sum }'; }
 
 # measure COMMAND: "xterm's share of a core, the program's" (in %) over $seconds
 measure() {
@@ -57,8 +56,7 @@ measure() {
     kill $terminal
     wait $terminal 2>/dev/null
     echo "$xterm_before $xterm_after $program_before $program_after" |
-        awk -v s=$seconds -v t="$ticks" \
-            '{ printf "%.2f %.2f\n", ($2 - $1) * 100 / t / s, ($4 - $3) * 100 / t / s }'
+        awk -v s=$seconds '{ printf "%.2f %.2f\n", ($2 - $1) / 1e7 / s, ($4 - $3) / 1e7 / s }'
 }
 
 printf 'round   zarnline: xterm %%  zarnline %%   cmatrix: xterm %%  cmatrix %%   ratio\n'
