@@ -5,17 +5,78 @@
 #include <cstring>
 
 namespace console {
+namespace {
 
-InfoRequest info_request(std::span<const std::string_view> args) {
-    for (const std::string_view arg : args) {
-        if (arg == "--help") return InfoRequest::help;
-        if (arg == "--version") return InfoRequest::version;
-    }
-    return InfoRequest::none;
+const OptionSpec* find(std::span<const OptionSpec> table, std::string_view name) {
+    for (const OptionSpec& spec : table)
+        if (spec.name == name) return &spec;
+    return nullptr;
 }
 
-std::string_view package_version() {
-    return "(zarn-games) " ZARN_VERSION;
+std::string quoted(std::string_view arg) {
+    std::string text = "'";
+    text += arg;
+    text += '\'';
+    return text;
+}
+
+} // namespace
+
+CommandLine read_command_line(std::span<const std::string_view> args,
+                              std::span<const OptionSpec> table) {
+    CommandLine line;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg == "--") break;
+        if (!arg.starts_with('-') || arg == "-") continue;
+        const std::string_view written = arg.substr(0, arg.find('='));
+        const std::string_view name = written.substr(written.starts_with("--") ? 2 : 1);
+        const OptionSpec* spec = find(table, name);
+        if (spec == nullptr) {
+            line.error = "unknown option " + quoted(written);
+            return line;
+        }
+        GivenOption given{spec->id, {}};
+        if (written.size() < arg.size()) {
+            if (!spec->takes_value) {
+                line.error = "option " + quoted(written) + " takes no value";
+                return line;
+            }
+            given.value = arg.substr(written.size() + 1);
+        } else if (spec->takes_value) {
+            if (i + 1 == args.size()) {
+                line.error = "option " + quoted(written) + " needs a value";
+                return line;
+            }
+            given.value = args[++i];
+        }
+        line.options.push_back(std::move(given));
+        if (spec->ends_reading) break;
+    }
+    return line;
+}
+
+int usage_error(std::string_view program, std::string_view error) {
+    const int name = static_cast<int>(program.size());
+    std::fprintf(stderr, "%.*s: %.*s\nTry '%.*s --help' for more information.\n", name,
+                 program.data(), static_cast<int>(error.size()), error.data(), name,
+                 program.data());
+    return 2;
+}
+
+std::string version_text(std::string_view program) {
+    std::string text(program);
+    text += " (zarn-games) " ZARN_VERSION "\n"
+            "Copyright (C) 2026 The Zarn Board System\n"
+            "License Expat (MIT): <https://spdx.org/licenses/MIT.html>\n"
+            "This is free software: you are free to change and redistribute it.\n"
+            "There is NO WARRANTY, to the extent permitted by law.\n";
+    return text;
+}
+
+std::string_view help_footer() {
+    return "Report bugs to: <sysop@example.org>\n"
+           "Home page: <https://example.org/>\n";
 }
 
 int print_info(std::string_view program, std::string_view text) {

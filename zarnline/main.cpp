@@ -1,11 +1,14 @@
+#include "console/command_line.h"
 #include "console/console.h"
 #include "console/hosts/pixel/pixel_terminal_host.h"
 #include "console/hosts/report_only/report_only_host.h"
 #include "console/hosts/window/window_module.h"
+#include "zarnline/nothing_to_draw_on.h"
 #include "zarnline/options.h"
 #include "zarnline/trail.h"
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
@@ -43,15 +46,34 @@ int run_on_what_there_is(const zarnline::Options& options) {
             return status;
         }
     }
+    zarnline::WhatWasThere there{target, {}, false, false, false, false};
     if (target.kind == Kind::own) {
         const console::TerminalCapabilities capabilities = console::read_terminal_capabilities();
         if (console::PixelTerminalHost::usable(capabilities)) {
             console::PixelTerminalHost terminal(STDIN_FILENO, STDOUT_FILENO, capabilities);
             return console::run(terminal, zarnline::zarnline_main);
         }
+        there.input_terminal = isatty(STDIN_FILENO) == 1;
+        there.output_terminal = isatty(STDOUT_FILENO) == 1;
+        there.dumb_terminal = capabilities.dumb;
     }
-    console::ReportOnlyHost nothing_to_draw_on;
-    return console::run(nothing_to_draw_on, zarnline::zarnline_main);
+    there.display_named = console::display_named(
+        std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), std::getenv("SDL_VIDEODRIVER"));
+    if (target.kind == Kind::unusable) {
+        const char* saver = std::getenv("XSCREENSAVER_WINDOW");
+        there.window_text = options.place == zarnline::Options::Place::window_id ? options.window_id
+                            : saver                                            ? saver
+                                                                               : "";
+    }
+    int status = 0;
+    {
+        console::ReportOnlyHost nothing_to_draw_on;
+        status = console::run(nothing_to_draw_on, zarnline::zarnline_main);
+    }
+    // The report is the program's own; what it means is said apart, where errors go.
+    if (status == 1)
+        std::fprintf(stderr, "zarnline: %s\n", zarnline::why_nothing_to_draw_on(there).c_str());
+    return status;
 }
 
 } // namespace
@@ -59,14 +81,18 @@ int run_on_what_there_is(const zarnline::Options& options) {
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     const zarnline::Options options = zarnline::parse_options(args);
-    // Asked for help or the version, it does nothing else: no screen is opened or changed.
-    if (options.info == console::InfoRequest::help) {
+    // Asked for help or the version, or given what it cannot use, it does nothing else: no
+    // screen is opened or changed.
+    if (options.info == zarnline::Options::Info::help) {
         return console::print_info("zarnline", zarnline::help_text());
     }
-    if (options.info == console::InfoRequest::version) {
-        return console::print_info("zarnline",
-                                   "zarnline " + std::string(console::package_version()) + "\n");
+    if (options.info == zarnline::Options::Info::version) {
+        return console::print_info("zarnline", console::version_text("zarnline"));
     }
+    if (!options.error.empty()) return console::usage_error("zarnline", options.error);
+    // As every X program takes it: the display named here, not DISPLAY's.
+    if (options.display) ::setenv("DISPLAY", options.display->c_str(), 1);
+    zarnline::frame_rate = options.frames_per_second;
     // Every host is gone before the process ends, by a signal or not.
     console::end_process(run_on_what_there_is(options));
 }

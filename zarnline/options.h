@@ -1,6 +1,5 @@
 #pragma once
 
-#include "console/command_line.h"
 #include "console/hosts/window/window_target.h"
 
 #include <optional>
@@ -11,19 +10,29 @@
 namespace zarnline {
 
 // The options of a screen saver's program, each with one dash or two: -window, -root,
-// -window-id ID (or -window-id=ID) and -fps; and --help and --version. Everything else is
-// ignored.
+// -window-id ID, -fps, -delay MICROSECONDS, -display NAME and -geometry WxH+X+Y; and -h,
+// --help, -V and --version. A value follows as the next argument or after `=`.
 struct Options {
     enum class Place { unsaid, window, root, window_id };
-    console::InfoRequest info = console::InfoRequest::none;
+    enum class Info { none, help, version };
+    Info info = Info::none;
     // -window-id beats -root and -window, as it does for every screen saver program; of
     // those two the last counts.
     Place place = Place::unsaid;
     std::string window_id; // the text given after -window-id, checked only when it is used
     bool fps = false;
+    std::optional<std::string> display; // the X display to use instead of DISPLAY's
+    console::WindowGeometry geometry;
+    int frames_per_second = 100; // from -delay: 10000 microseconds by default
+    std::string error; // not empty: the command line cannot be used, and this says why
 
     friend bool operator==(const Options&, const Options&) = default;
 };
+
+// -delay's bounds, in microseconds between frames, which run at a whole number a second: at
+// most 1000 (a shorter delay would only burn the processor), at least 1.
+inline constexpr long least_delay = 1000;
+inline constexpr long most_delay = 1'000'000;
 
 Options parse_options(std::span<const std::string_view> args);
 
@@ -33,6 +42,6 @@ Options parse_options(std::span<const std::string_view> args);
 console::WindowTarget window_target(const Options& options, const char* xscreensaver_window);
 
 // The text of --help.
-std::string_view help_text();
+std::string help_text();
 
 } // namespace zarnline

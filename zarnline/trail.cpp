@@ -111,7 +111,7 @@ void run_frame() {
 void zarnline_main() {
     start_up();
     for (;;) {
-        console::pace_frame(frames_per_second);
+        console::pace_frame(frame_rate);
         run_frame();
     }
 }

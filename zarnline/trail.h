@@ -5,8 +5,10 @@
 // The line trail: start-up, the frame, and the state both work on.
 namespace zarnline {
 
-// Frames run on a fixed time step at this rate, whatever the display's refresh.
+// Frames run on a fixed time step at this rate, whatever the display's refresh, unless the
+// command line asks for another (-delay), which is set before the run.
 inline constexpr int frames_per_second = 100;
+inline int frame_rate = frames_per_second;
 inline constexpr int trail_length = 750;
 inline constexpr int refresh_interval = 1000;
 

@@ -66,9 +66,14 @@ SDL_Window* WindowHost::create_window() {
         if (window) watch_foreign_window(window);
         return window;
     }
+    SDL_Rect screen{0, 0, 0, 0};
+    SDL_GetDisplayBounds(0, &screen);
+    Box where = own_window_box(target_.geometry, initial_width, initial_height,
+                               {screen.x, screen.y, screen.w, screen.h},
+                               {screen.x, screen.y, screen.w, screen.h});
+    if (!target_.geometry.placed) where.x = where.y = static_cast<int>(SDL_WINDOWPOS_CENTERED);
     // On a high-density display the surface has the window's real pixels, not its points.
-    return SDL_CreateWindow("zarnline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                            initial_width, initial_height,
+    return SDL_CreateWindow("zarnline", where.x, where.y, where.width, where.height,
                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
 }
 

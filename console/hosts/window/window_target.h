@@ -1,10 +1,36 @@
 #pragma once
 
+#include "console/model/letterbox.h"
+
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace console {
+
+// The size and place asked for a window of its own, as X programs take it in -geometry
+// (`640x480`, `+10+20`, `640x480-0+0`: a minus measures from the right or bottom edge).
+struct WindowGeometry {
+    int width = 0; // 0: not asked, the host's own size
+    int height = 0;
+    bool placed = false; // false: centred, as without the option
+    int x = 0;
+    int y = 0;
+    bool from_right = false;
+    bool from_bottom = false;
+
+    friend bool operator==(const WindowGeometry&, const WindowGeometry&) = default;
+};
+
+// The geometry a text asks for; nothing where it is no geometry or out of X's bounds (sizes
+// 1 to 32767, offsets up to 32767).
+std::optional<WindowGeometry> parse_geometry(std::string_view text);
+
+// Where the window stands: the size asked or `fallback`'s, placed as asked on `screen` or else
+// centred on `monitor`.
+Box own_window_box(const WindowGeometry& asked, int fallback_width, int fallback_height,
+                   const Box& monitor, const Box& screen);
 
 // Where a window host draws, decided once at start from the command line and the environment.
 struct WindowTarget {
@@ -19,6 +45,7 @@ struct WindowTarget {
     // The window came from XSCREENSAVER_WINDOW: the screen saver's own, where the pointer is
     // hidden.
     bool screen_savers = false;
+    WindowGeometry geometry; // for a window of its own
 
     // Drawing on the root or a window it was handed, it is a screen saver.
     bool in_screen_saver() const { return kind != Kind::own; }

@@ -91,7 +91,7 @@ X11Host::~X11Host() {
 Window X11Host::window_to_draw_in() {
     switch (target_.kind) {
     case WindowTarget::Kind::own:
-        return create_own_window(display_, initial_width, initial_height, atoms_);
+        return create_own_window(display_, target_.geometry, initial_width, initial_height, atoms_);
     case WindowTarget::Kind::root:
         return DefaultRootWindow(display_);
     case WindowTarget::Kind::given: {

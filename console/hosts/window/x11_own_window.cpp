@@ -16,10 +16,11 @@ void set_cardinal(Display* display, Window window, const char* property, long va
                     PropModeReplace, reinterpret_cast<unsigned char*>(&value), 1);
 }
 
-void name_window(Display* display, Window window, const Box& where) {
+void name_window(Display* display, Window window, const Box& where, bool size_asked) {
     XSizeHints size{};
-    // Where it was placed is the program's choice, as SDL tells it.
-    size.flags = USPosition | PSize;
+    // Where it was placed is the program's choice, as SDL tells it; a size from -geometry is
+    // the user's.
+    size.flags = USPosition | (size_asked ? USSize : PSize);
     size.x = where.x;
     size.y = where.y;
     size.width = where.width;
@@ -50,7 +51,7 @@ void name_window(Display* display, Window window, const Box& where) {
 
 } // namespace
 
-Box centred_on_monitor(Display* display, int width, int height) {
+Box primary_monitor(Display* display) {
     const int screen = DefaultScreen(display);
     Box monitor{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
     int event_base = 0, error_base = 0, count = 0;
@@ -65,8 +66,7 @@ Box centred_on_monitor(Display* display, int width, int height) {
             XRRFreeMonitors(monitors);
         }
     }
-    return {monitor.x + (monitor.width - width) / 2, monitor.y + (monitor.height - height) / 2,
-            width, height};
+    return monitor;
 }
 
 int refresh_rate(Display* display) {
@@ -79,19 +79,21 @@ int refresh_rate(Display* display) {
     return rate > 0 ? rate : 60;
 }
 
-Window create_own_window(Display* display, int width, int height, WindowAtoms& atoms) {
+Window create_own_window(Display* display, const WindowGeometry& asked, int width, int height,
+                         WindowAtoms& atoms) {
     const int screen = DefaultScreen(display);
-    const Box where = centred_on_monitor(display, width, height);
+    const Box where = own_window_box(asked, width, height, primary_monitor(display),
+                                     {0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)});
     XSetWindowAttributes attributes{};
     attributes.background_pixel = BlackPixel(display, screen);
     attributes.border_pixel = 0;
     attributes.event_mask = KeyPressMask | ButtonPressMask | ExposureMask | StructureNotifyMask;
     const Window window = XCreateWindow(display, RootWindow(display, screen), where.x, where.y,
-                                        static_cast<unsigned>(width), static_cast<unsigned>(height),
+                                        static_cast<unsigned>(where.width), static_cast<unsigned>(where.height),
                                         0, CopyFromParent, InputOutput, CopyFromParent,
                                         CWBackPixel | CWBorderPixel | CWEventMask, &attributes);
     if (window == None) return None;
-    name_window(display, window, where);
+    name_window(display, window, where, asked.width > 0);
     atoms.protocols = XInternAtom(display, "WM_PROTOCOLS", False);
     atoms.delete_window = XInternAtom(display, "WM_DELETE_WINDOW", False);
     atoms.ping = XInternAtom(display, "_NET_WM_PING", False);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/hosts/window/window_target.h"
 #include "console/hosts/window/x11_input.h"
 #include "console/model/letterbox.h"
 
@@ -10,14 +11,15 @@ namespace console {
 // The parts of the X protocol a window of the program's own needs, as SDL does them: made,
 // named, centred and shown; fullscreen through the window manager; the pointer hidden.
 
-// The program's window, `width` x `height` on the default screen, centred on its primary
-// monitor, resizable, named and classed "zarnline", with the pid and the close protocol set,
+// The program's window on the default screen, of the size and at the place `asked` (by
+// default `width` x `height`, centred on its primary monitor), resizable, named and classed "zarnline", with the pid and the close protocol set,
 // and mapped. `atoms` gets the protocol atoms it answers to; None where it cannot be made.
-Window create_own_window(Display* display, int width, int height, WindowAtoms& atoms);
+Window create_own_window(Display* display, const WindowGeometry& asked, int width, int height,
+                         WindowAtoms& atoms);
 
-// Where a window of that size stands centred on the primary monitor (the whole screen where the
-// server does not tell its monitors).
-Box centred_on_monitor(Display* display, int width, int height);
+// The primary monitor's place on the screen (the whole screen where the server does not tell
+// its monitors).
+Box primary_monitor(Display* display);
 
 // The display's refresh rate in Hz, or 60 where it does not tell.
 int refresh_rate(Display* display);

@@ -64,3 +64,55 @@ TEST(PresentationInterval, AScreenSaverPresentsAtMostThirtyTimesASecond) {
 }
 
 } // namespace
+
+namespace {
+
+using console::Box;
+using console::WindowGeometry;
+
+TEST(WindowGeometry, AsXProgramsTakeIt) {
+    struct Case {
+        const char* text;
+        std::optional<WindowGeometry> geometry;
+    };
+    const Case cases[] = {
+        {"640x480", WindowGeometry{640, 480, false, 0, 0, false, false}},
+        {"=640X480", WindowGeometry{640, 480, false, 0, 0, false, false}},
+        {"640x480+10+20", WindowGeometry{640, 480, true, 10, 20, false, false}},
+        {"640x480-0-0", WindowGeometry{640, 480, true, 0, 0, true, true}},
+        {"+5-7", WindowGeometry{0, 0, true, 5, 7, false, true}},
+        {"32767x1", WindowGeometry{32767, 1, false, 0, 0, false, false}},
+        {"", std::nullopt},
+        {"=", std::nullopt},
+        {"640", std::nullopt},
+        {"640x", std::nullopt},
+        {"x480", std::nullopt},
+        {"0x480", std::nullopt},
+        {"640x0", std::nullopt},
+        {"32768x480", std::nullopt},
+        {"99999999999999999999x1", std::nullopt},
+        {"640x480+10", std::nullopt},
+        {"640x480+10+", std::nullopt},
+        {"640x480+10+20+30", std::nullopt},
+        {"640x480 ", std::nullopt},
+        {"-640x480", std::nullopt},
+        {"640x-480", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(console::parse_geometry(c.text), c.geometry) << c.text;
+}
+
+TEST(WindowGeometry, PlacedOnTheScreenOrCentredOnTheMonitor) {
+    const Box monitor{100, 0, 1000, 800};
+    const Box screen{0, 0, 2000, 1000};
+    auto box = [&](const char* text) {
+        return console::own_window_box(*console::parse_geometry(text), 960, 720, monitor, screen);
+    };
+    EXPECT_EQ(console::own_window_box({}, 960, 720, monitor, screen), (Box{120, 40, 960, 720}));
+    EXPECT_EQ(box("400x300"), (Box{400, 250, 400, 300}));
+    EXPECT_EQ(box("400x300+10+20"), (Box{10, 20, 400, 300}));
+    EXPECT_EQ(box("400x300-0-0"), (Box{1600, 700, 400, 300}));
+    EXPECT_EQ(box("-10+5"), (Box{1030, 5, 960, 720}));
+}
+
+} // namespace

@@ -1,0 +1,31 @@
+#include "zarnline/nothing_to_draw_on.h"
+
+namespace zarnline {
+namespace {
+
+std::string display_missing(bool named) {
+    return named ? "the display could not be opened"
+                 : "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+}
+
+} // namespace
+
+std::string why_nothing_to_draw_on(const WhatWasThere& there) {
+    using Kind = console::WindowTarget::Kind;
+    switch (there.target.kind) {
+    case Kind::unusable:
+        return "no window to draw in: '" + there.window_text + "' is not a window id";
+    case Kind::given:
+    case Kind::root:
+        return display_missing(there.display_named) + " for the window asked for";
+    case Kind::own:
+        break;
+    }
+    std::string text = display_missing(there.display_named);
+    if (!there.output_terminal) return text + " and standard output is not a terminal";
+    if (!there.input_terminal) return text + " and standard input is not a terminal";
+    if (there.dumb_terminal) return text + " and the terminal (TERM=dumb) cannot draw";
+    return text;
+}
+
+} // namespace zarnline

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "console/hosts/window/window_target.h"
+
+#include <string>
+
+namespace zarnline {
+
+// What the start-up found, where it found nothing to draw on.
+struct WhatWasThere {
+    console::WindowTarget target;
+    std::string window_text; // the text that named the window asked for, if one was
+    bool display_named = false; // DISPLAY, WAYLAND_DISPLAY or SDL_VIDEODRIVER named one
+    bool input_terminal = false;
+    bool output_terminal = false;
+    bool dumb_terminal = false;
+};
+
+// One plain line, without the program's name, saying what was missing; beside the program's
+// own report, for a user who does not know what it means.
+std::string why_nothing_to_draw_on(const WhatWasThere& there);
+
+} // namespace zarnline
