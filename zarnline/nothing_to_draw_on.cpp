@@ -4,7 +4,7 @@ namespace zarnline {
 namespace {
 
 std::string display_missing(bool named) {
-    return named ? "the display could not be opened"
+    return named ? "no window could be opened on the display named"
                  : "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
 }
 
@@ -17,7 +17,8 @@ std::string why_nothing_to_draw_on(const WhatWasThere& there) {
         return "no window to draw in: '" + there.window_text + "' is not a window id";
     case Kind::given:
     case Kind::root:
-        return display_missing(there.display_named) + " for the window asked for";
+        return there.display_named ? "the window asked for could not be drawn in"
+                                   : display_missing(false) + " for the window asked for";
     case Kind::own:
         break;
     }
