@@ -27,7 +27,7 @@ struct GivenOption {
 
 struct CommandLine {
     std::vector<GivenOption> options; // in the order given
-    std::string error; // empty, or what was wrong ("unknown option '--hlep'")
+    std::string error;                // empty, or what was wrong ("unknown option '--hlep'")
 };
 
 CommandLine read_command_line(std::span<const std::string_view> args,

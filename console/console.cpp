@@ -32,6 +32,9 @@ ScreenModel model;
 RandomSource random_source;
 FileChannels* channels = nullptr;
 FrameLoop frame_loop;
+// What a file failure was in the system's words, said on standard error once the screen is
+// given back: the report itself stays the program's own.
+std::string file_failure;
 
 Host& host() {
     return *current_host;
@@ -94,6 +97,19 @@ void say_output_failed(int error_number) {
     [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, text.data(), text.size());
 }
 
+void say_file_failure() {
+    std::string text = program_invocation_short_name;
+    text += ": ";
+    text += file_failure;
+    text += "\n";
+    [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, text.data(), text.size());
+}
+
+[[noreturn]] void fail_with_file(Error error, std::string_view where) {
+    file_failure = channels->last_failure();
+    fail(error, where);
+}
+
 // A host whose screen was taken away ends the run where the program's loop met it.
 template <typename Call> auto through_host(std::string_view where, Call call) {
     try {
@@ -117,6 +133,7 @@ int run(Host& run_host, const std::function<void()>& program, const Services& ru
     random_source.seed_with(0.0);
     FileChannels files;
     channels = &files;
+    file_failure.clear();
     install_signal_recorders();
     int status = 0;
     try {
@@ -131,6 +148,7 @@ int run(Host& run_host, const std::function<void()>& program, const Services& ru
     run_host.finish(model);
     // Said while SIGXFSZ is still ignored: under a file-size limit standard error may be a
     // file that cannot grow either, and the run must end with its status, not that signal.
+    if (status == failure_status && !file_failure.empty()) say_file_failure();
     if (status < 128 && run_host.output_error() != 0) {
         say_output_failed(run_host.output_error());
         status = failure_status;
@@ -245,17 +263,17 @@ float random_fraction() {
 void open_output_file(const std::string& name, int channel) {
     // While an open waits (a FIFO of that name), the screen shows what the program printed.
     const auto error = channels->open(name, channel, [] { host().present(model); });
-    if (error) fail(*error, "open_output_file");
+    if (error) fail_with_file(*error, "open_output_file");
 }
 
 void write_number_line(int channel, std::int16_t value) {
     if (auto error = channels->write(channel, number_text(value) + "\r\n")) {
-        fail(*error, "write_number_line");
+        fail_with_file(*error, "write_number_line");
     }
 }
 
 void close_all_files() {
-    if (auto error = channels->close_all()) fail(*error, "close_all_files");
+    if (auto error = channels->close_all()) fail_with_file(*error, "close_all_files");
 }
 
 void end_program() {

@@ -62,8 +62,8 @@ int run_on_what_there_is(const zarnline::Options& options) {
     if (target.kind == Kind::unusable) {
         const char* saver = std::getenv("XSCREENSAVER_WINDOW");
         there.window_text = options.place == zarnline::Options::Place::window_id ? options.window_id
-                            : saver                                            ? saver
-                                                                               : "";
+                            : saver                                              ? saver
+                                                                                 : "";
     }
     int status = 0;
     {

@@ -9,7 +9,7 @@ namespace zarnline {
 // What the start-up found, where it found nothing to draw on.
 struct WhatWasThere {
     console::WindowTarget target;
-    std::string window_text; // the text that named the window asked for, if one was
+    std::string window_text;    // the text that named the window asked for, if one was
     bool display_named = false; // DISPLAY, WAYLAND_DISPLAY or SDL_VIDEODRIVER named one
     bool input_terminal = false;
     bool output_terminal = false;

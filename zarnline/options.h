@@ -24,7 +24,7 @@ struct Options {
     std::optional<std::string> display; // the X display to use instead of DISPLAY's
     console::WindowGeometry geometry;
     int frames_per_second = 100; // from -delay: 10000 microseconds by default
-    std::string error; // not empty: the command line cannot be used, and this says why
+    std::string error;           // not empty: the command line cannot be used, and this says why
 
     friend bool operator==(const Options&, const Options&) = default;
 };

@@ -3,6 +3,7 @@
 #include "console/system/signals.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,6 +36,17 @@ int open_for_writing(const std::string& name, const std::function<void()>& about
 
 } // namespace
 
+Error FileChannels::failed(FileStep step, std::string_view what, const std::string& name,
+                           int error_number) {
+    last_failure_ = "cannot ";
+    last_failure_ += what;
+    last_failure_ += ' ';
+    last_failure_ += name;
+    last_failure_ += ": ";
+    last_failure_ += std::strerror(error_number);
+    return from_errno(step, error_number);
+}
+
 FileChannels::~FileChannels() {
     close_all();
 }
@@ -49,23 +61,25 @@ std::optional<Error> FileChannels::open(const std::string& name, int channel,
         return Error::illegal_function_call;
     }
     const int fd = open_for_writing(name, about_to_wait);
-    if (fd < 0) return from_errno(FileStep::open, errno);
+    if (fd < 0) return failed(FileStep::open, "open", name, errno);
     struct stat status {};
     if (fstat(fd, &status) != 0) {
         const int error_number = errno;
         ::close(fd);
-        return from_errno(FileStep::open, error_number);
+        return failed(FileStep::open, "open", name, error_number);
     }
     if (S_ISREG(status.st_mode) && (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
         ::close(fd);
+        last_failure_ = "cannot write to " + name + ": the file is read-only";
         return Error::path_file_access;
     }
     if (S_ISREG(status.st_mode) && ftruncate(fd, 0) != 0) {
         const int error_number = errno;
         ::close(fd);
-        return from_errno(FileStep::open, error_number);
+        return failed(FileStep::open, "empty", name, error_number);
     }
     channels_[channel].fd = fd;
+    channels_[channel].name = name;
     channels_[channel].on_disk = 0;
     channels_[channel].whole_lines = 0;
     channels_[channel].buffer.clear();
@@ -96,7 +110,7 @@ std::optional<Error> FileChannels::flush(Channel& channel) {
             if (ftruncate(channel.fd, channel.whole_lines) == 0)
                 channel.on_disk = channel.whole_lines;
             channel.buffer.clear();
-            return from_errno(FileStep::write, error_number);
+            return failed(FileStep::write, "write to", channel.name, error_number);
         }
         const std::string_view done = left.substr(0, static_cast<std::size_t>(written));
         if (const auto end = done.rfind('\n'); end != std::string_view::npos) {
@@ -114,7 +128,8 @@ std::optional<Error> FileChannels::close_all() {
     for (Channel& channel : channels_) {
         if (channel.fd < 0) continue;
         auto error = flush(channel);
-        if (::close(channel.fd) != 0 && !error) error = from_errno(FileStep::close, errno);
+        if (::close(channel.fd) != 0 && !error)
+            error = failed(FileStep::close, "close", channel.name, errno);
         channel.fd = -1;
         channel.buffer.clear();
         if (error && !first) first = error;

@@ -37,15 +37,22 @@ class FileChannels {
 
     bool is_open(int channel) const;
 
+    // The last failure in the system's words, with the file's name ("cannot write to
+    // pairDeal.dat: No space left on device"); empty before any.
+    const std::string& last_failure() const { return last_failure_; }
+
   private:
     struct Channel {
         int fd = -1;
+        std::string name;
         std::string buffer;
         off_t on_disk = 0;     // bytes written to the file
         off_t whole_lines = 0; // of those, up to the end of the last whole line
     };
     std::optional<Error> flush(Channel& channel);
+    Error failed(FileStep step, std::string_view what, const std::string& name, int error_number);
     std::array<Channel, last_channel + 1> channels_{};
+    std::string last_failure_;
 };
 
 } // namespace console

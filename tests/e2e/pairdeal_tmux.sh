@@ -179,6 +179,10 @@ else
     [ "$status" = 1 ] || fail readonly "exit status $status, not 1"
     cmp -s "$dir/before" "$dir/after" || fail readonly "terminal modes not restored"
     [ "$(cat "$dir/pairDeal.dat")" = "$(printf 'old\r')" ] || fail readonly "old file changed"
+    # Once the terminal is given back, the system's reason is said where errors go.
+    tmux -L "$socket" capture-pane -p -t readonly |
+        grep -q '^pairDeal: cannot write to pairDeal.dat: the file is read-only$' ||
+        fail readonly "the reason not said on standard error"
 fi
 
 if [ $failures -ne 0 ]; then

@@ -104,7 +104,7 @@ TEST(Options, DelayIsTheTimeBetweenFrames) {
         int frames_per_second;
     };
     // 0 and other delays below a millisecond would only burn the processor.
-    const Case cases[] = {{"10000", 100}, {"20000", 50}, {"30000", 33}, {"1000", 1000},
+    const Case cases[] = {{"10000", 100}, {"20000", 50}, {"30000", 33},  {"1000", 1000},
                           {"0", 1000},    {"999", 1000}, {"1000000", 1}, {"600000", 2}};
     for (const Case& c : cases) {
         const Options options = parsed({"-delay", c.delay});

@@ -82,16 +82,17 @@ int refresh_rate(Display* display) {
 Window create_own_window(Display* display, const WindowGeometry& asked, int width, int height,
                          WindowAtoms& atoms) {
     const int screen = DefaultScreen(display);
-    const Box where = own_window_box(asked, width, height, primary_monitor(display),
-                                     {0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)});
+    const Box where =
+        own_window_box(asked, width, height, primary_monitor(display),
+                       {0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)});
     XSetWindowAttributes attributes{};
     attributes.background_pixel = BlackPixel(display, screen);
     attributes.border_pixel = 0;
     attributes.event_mask = KeyPressMask | ButtonPressMask | ExposureMask | StructureNotifyMask;
-    const Window window = XCreateWindow(display, RootWindow(display, screen), where.x, where.y,
-                                        static_cast<unsigned>(where.width), static_cast<unsigned>(where.height),
-                                        0, CopyFromParent, InputOutput, CopyFromParent,
-                                        CWBackPixel | CWBorderPixel | CWEventMask, &attributes);
+    const Window window = XCreateWindow(
+        display, RootWindow(display, screen), where.x, where.y, static_cast<unsigned>(where.width),
+        static_cast<unsigned>(where.height), 0, CopyFromParent, InputOutput, CopyFromParent,
+        CWBackPixel | CWBorderPixel | CWEventMask, &attributes);
     if (window == None) return None;
     name_window(display, window, where, asked.width > 0);
     atoms.protocols = XInternAtom(display, "WM_PROTOCOLS", False);

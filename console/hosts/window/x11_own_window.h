@@ -12,8 +12,9 @@ namespace console {
 // named, centred and shown; fullscreen through the window manager; the pointer hidden.
 
 // The program's window on the default screen, of the size and at the place `asked` (by
-// default `width` x `height`, centred on its primary monitor), resizable, named and classed "zarnline", with the pid and the close protocol set,
-// and mapped. `atoms` gets the protocol atoms it answers to; None where it cannot be made.
+// default `width` x `height`, centred on its primary monitor), resizable, named and classed
+// "zarnline", with the pid and the close protocol set, and mapped. `atoms` gets the protocol atoms
+// it answers to; None where it cannot be made.
 Window create_own_window(Display* display, const WindowGeometry& asked, int width, int height,
                          WindowAtoms& atoms);
 

@@ -63,14 +63,25 @@ TEST_F(FileChannelsTest, OpenFailuresHaveTheirMessages) {
     fs::create_directory(path("a_directory"));
     std::ofstream(path("read_only")) << "old";
     fs::permissions(path("read_only"), fs::perms::owner_read | fs::perms::group_read);
-    const std::pair<const char*, Error> cases[] = {
-        {"a_directory", Error::path_file_access},
-        {"read_only", Error::path_file_access}, // also as root, who could write it
-        {"missing_dir/x.dat", Error::path_file_access},
+    struct Case {
+        const char* name;
+        Error error;
+        std::string_view reason; // in the system's words, after the file's name
     };
-    for (const auto& [name, error] : cases) {
-        EXPECT_EQ(files_.open(path(name), 1), error) << name;
+    const Case cases[] = {
+        {"a_directory", Error::path_file_access, ": Is a directory"},
+        // Also as root, who could write it.
+        {"read_only", Error::path_file_access, ": the file is read-only"},
+        {"missing_dir/x.dat", Error::path_file_access, ": No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(files_.open(path(c.name), 1), c.error) << c.name;
         EXPECT_FALSE(files_.is_open(1));
+        const std::string verb = c.error == Error::path_file_access &&
+                                         c.reason.find("read-only") != std::string_view::npos
+                                     ? "write to "
+                                     : "open ";
+        EXPECT_EQ(files_.last_failure(), "cannot " + verb + path(c.name) + std::string(c.reason));
     }
     EXPECT_EQ(contents(path("read_only")), "old");
 }
@@ -89,6 +100,8 @@ TEST_F(FileChannelsTest, AFullDiskShowsWhenTheFileIsClosed) {
     ASSERT_EQ(files_.write(1, " 1 \r\n"), std::nullopt);
     EXPECT_EQ(files_.close_all(), Error::disk_full);
     EXPECT_FALSE(files_.is_open(1));
+    EXPECT_EQ(files_.last_failure(),
+              "cannot write to " + path("full.dat") + ": No space left on device");
 }
 
 TEST_F(FileChannelsTest, AWriteCutShortLeavesOnlyWholeLines) {
