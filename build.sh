@@ -11,11 +11,11 @@ jobs=$(nproc)
 run_packages=(
     cmake g++ make pkg-config
     libsdl2-dev zlib1g-dev console-setup-linux libx11-dev libxext-dev libxrender-dev
-    libxrandr-dev libxss-dev libdbus-1-dev libwayland-dev
+    libxrandr-dev libxss-dev libdbus-1-dev libwayland-dev libncurses-dev
 )
 # What the tests add: the test libraries and the tools the end-to-end and packaging tests drive.
 test_packages=(
-    libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
     tmux screen clang-14 libclang-rt-14-dev
     xvfb x11-utils x11-apps xdotool python3 xscreensaver dbus openbox
     dpkg-dev file lintian desktop-file-utils appstream libxml2-utils mandoc

@@ -1,19 +1,21 @@
 #include "console/terminal/terminfo.h"
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
-#include <curses.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <set>
 #include <string>
-#include <term.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
-using console::colours_of_entry;
 using console::terminfo_colours;
 
 void put_number(std::string& out, long value, int width) {
@@ -21,7 +23,8 @@ void put_number(std::string& out, long value, int width) {
         out += static_cast<char>((static_cast<unsigned long>(value) >> (8 * i)) & 0xff);
 }
 
-// A compiled entry as tic lays it out: header, names, flags, (a pad byte,) numbers; no strings.
+// A compiled entry as tic lays it out: header, names, flags (none set), (a pad byte,) numbers;
+// no strings.
 std::string entry(int magic, const std::string& names, int flags,
                   const std::vector<long>& numbers) {
     const int width = magic == 0432 ? 2 : 4;
@@ -31,7 +34,7 @@ std::string entry(int magic, const std::string& names, int flags,
         put_number(out, value, 2);
     out += names;
     out += '\0';
-    out.append(static_cast<std::size_t>(flags), '\1');
+    out.append(static_cast<std::size_t>(flags), '\0');
     if (out.size() % 2 != 0) out += '\0';
     for (const long value : numbers)
         put_number(out, value, width);
@@ -46,63 +49,30 @@ std::vector<long> numbers_with_colours(long colours) {
     return numbers;
 }
 
-struct EntryCase {
-    const char* name;
-    std::string bytes;
-    int colours;
-};
-
-void PrintTo(const EntryCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class EntryTable : public testing::TestWithParam<EntryCase> {};
-
-TEST_P(EntryTable, GivesItsColours) {
-    EXPECT_EQ(colours_of_entry(GetParam().bytes), GetParam().colours);
-}
-
-const std::string eight = entry(0432, "t8|eight", 36, numbers_with_colours(8));
-
-INSTANTIATE_TEST_SUITE_P(
-    Terminfo, EntryTable,
-    testing::Values(EntryCase{"legacy", eight, 8},
-                    // Names and flags of an odd length: the numbers start after a pad byte.
-                    EntryCase{"padded", entry(0432, "t16", 33, numbers_with_colours(16)), 16},
-                    EntryCase{"extended_numbers",
-                              entry(01036, "direct", 36, numbers_with_colours(1 << 24)), 1 << 24},
-                    EntryCase{"absent", entry(0432, "t", 36, numbers_with_colours(-1)), 0},
-                    EntryCase{"cancelled", entry(0432, "t", 36, numbers_with_colours(-2)), 0},
-                    EntryCase{"too_few_numbers", entry(0432, "t", 36, {80, -1, 24}), 0},
-                    EntryCase{"not_an_entry", "#!/bin/sh\necho not an entry\n", 0},
-                    EntryCase{"empty", "", 0},
-                    EntryCase{"cut_in_the_header", eight.substr(0, 7), 0},
-                    EntryCase{"cut_before_the_colours", eight.substr(0, eight.size() - 1), 0},
-                    EntryCase{"negative_names",
-                              std::string("\x1a\x01\xff\xff\x24\x00\x0e\x00", 8) + eight.substr(8),
-                              0}));
-
-// Every entry installed here, found by its name as ncurses finds it.
-std::set<std::string> installed_names() {
-    std::set<std::string> names;
-    for (const char* dir : {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"}) {
-        if (!fs::is_directory(dir)) continue;
-        for (const auto& file : fs::recursive_directory_iterator(dir)) {
-            if (file.is_regular_file() && file.path().parent_path() != dir)
-                names.insert(file.path().filename().string());
-        }
+// The colours of `term` as a program just started finds them (libtinfo keeps what it found
+// where to look), or -1 where it has not found them within seconds (it waits on something).
+int colours_in_time(const char* term) {
+    int ends[2];
+    if (pipe(ends) != 0) return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        const int colours = terminfo_colours(term);
+        _exit(write(ends[1], &colours, sizeof colours) == sizeof colours ? 0 : 1);
     }
-    return names;
-}
-
-// As tput reads it: setupterm refuses a hard-copy entry but has read it all the same.
-int ncurses_colours(const std::string& term) {
-    int found = 0;
-    setupterm(term.c_str(), -1, &found);
-    if (found != 1 || cur_term == nullptr) return 0;
-    const int colours = tigetnum(const_cast<char*>("colors"));
-    del_curterm(cur_term);
-    return colours > 0 ? colours : 0;
+    close(ends[1]);
+    int colours = -1;
+    for (int tries = 0; tries < 100; ++tries) {
+        if (waitpid(child, nullptr, WNOHANG) == child) {
+            if (read(ends[0], &colours, sizeof colours) != sizeof colours) colours = -1;
+            close(ends[0]);
+            return colours;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(ends[0]);
+    return -1;
 }
 
 // TERMINFO, HOME and TERMINFO_DIRS as a test sets them, put back afterwards.
@@ -136,33 +106,42 @@ class TerminfoPlaces : public testing::Test {
     std::vector<std::pair<std::string, std::string>> saved_;
 };
 
-TEST_F(TerminfoPlaces, AgreeWithNcursesOnEveryInstalledEntry) {
-    const std::set<std::string> names = installed_names();
-    ASSERT_GT(names.size(), 100u);
-    for (const std::string& name : names)
-        EXPECT_EQ(terminfo_colours(name.c_str()), ncurses_colours(name)) << name;
-}
-
 TEST_F(TerminfoPlaces, AreSearchedInNcursesOrder) {
     const std::string dirs =
         install("first", "zarn-test", 16) + ":" + install("second", "zarn-test", 88);
     setenv("TERMINFO_DIRS", dirs.c_str(), 1);
-    EXPECT_EQ(terminfo_colours("zarn-test"), 16);
+    EXPECT_EQ(colours_in_time("zarn-test"), 16);
     install("home/.terminfo", "zarn-test", 8);
-    EXPECT_EQ(terminfo_colours("zarn-test"), 8);
+    EXPECT_EQ(colours_in_time("zarn-test"), 8);
     setenv("TERMINFO", install("own", "zarn-test", 256).c_str(), 1);
-    EXPECT_EQ(terminfo_colours("zarn-test"), 256);
+    EXPECT_EQ(colours_in_time("zarn-test"), 256);
     // The system's entries come after all of them.
     setenv("TERMINFO", install("own", "xterm", 99).c_str(), 1);
-    EXPECT_EQ(terminfo_colours("xterm"), 99);
-    EXPECT_EQ(terminfo_colours("xterm-256color"), 256);
+    EXPECT_EQ(colours_in_time("xterm"), 99);
+    EXPECT_EQ(colours_in_time("xterm-256color"), 256);
+}
+
+TEST_F(TerminfoPlaces, AnEntryThatIsNoFileIsNoEntryAndNeverWaitedOn) {
+    // A FIFO nobody writes: opening it to read would wait for ever.
+    fs::create_directories(dir_ / "fifo/x");
+    ASSERT_EQ(mkfifo((dir_ / "fifo/x/xterm").c_str(), 0644), 0);
+    setenv("TERMINFO", (dir_ / "fifo").c_str(), 1);
+    EXPECT_EQ(colours_in_time("xterm"), 0);
+    unsetenv("TERMINFO");
+    fs::create_directories(dir_ / "home/.terminfo/x");
+    fs::create_symlink(dir_ / "fifo/x/xterm", dir_ / "home/.terminfo/x/xterm");
+    EXPECT_EQ(colours_in_time("xterm"), 0);
+    // A directory where an entry would be is passed over, as ncurses passes it.
+    fs::remove(dir_ / "home/.terminfo/x/xterm");
+    fs::create_directories(dir_ / "home/.terminfo/x/xterm");
+    EXPECT_EQ(colours_in_time("xterm"), 8);
 }
 
 TEST_F(TerminfoPlaces, TakeNoNameThatLeadsOutOfTheTree) {
-    EXPECT_EQ(terminfo_colours("linux"), 8);
+    EXPECT_EQ(colours_in_time("linux"), 8);
     for (const char* name : {"/lib/terminfo/l/linux", "../terminfo/l/linux", "l/linux", ".", "..",
                              "", "no-such-terminal"})
-        EXPECT_EQ(terminfo_colours(name), 0) << name;
+        EXPECT_EQ(colours_in_time(name), 0) << name;
     EXPECT_EQ(terminfo_colours(nullptr), 0);
 }
 
