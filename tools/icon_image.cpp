@@ -5,43 +5,12 @@
 #include "console/model/vga_palette.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string_view>
 
 namespace tools {
 namespace {
-
-constexpr int samples = 4;
-
-struct Area {
-    int left, top, width, height;
-};
-
-Area centred_area(double aspect, int size) {
-    int width = size;
-    int height = static_cast<int>(std::lround(size / aspect));
-    if (height > size) {
-        height = size;
-        width = static_cast<int>(std::lround(size * aspect));
-    }
-    return {(size - width) / 2, (size - height) / 2, width, height};
-}
-
-// The mean colour of the samples that destination pixel (x, y) of `area` covers.
-void sample(const Image& source, const Area& area, int x, int y, std::uint8_t* out) {
-    unsigned sums[4] = {0, 0, 0, 0};
-    for (int sy = 0; sy < samples; ++sy) {
-        for (int sx = 0; sx < samples; ++sx) {
-            const int from_x = (x * samples + sx) * source.width / (area.width * samples);
-            const int from_y = (y * samples + sy) * source.height / (area.height * samples);
-            const std::uint8_t* pixel =
-                &source.rgba[(static_cast<std::size_t>(from_y) * source.width + from_x) * 4];
-            for (int c = 0; c < 4; ++c)
-                sums[c] += pixel[c];
-        }
-    }
-    for (int c = 0; c < 4; ++c)
-        out[c] = static_cast<std::uint8_t>((sums[c] + samples * samples / 2) / (samples * samples));
-}
 
 // Where a large icon is drawn at half its size, each pixel then doubled: the graphics screen
 // is the canvas, and past this a thicker line looks no better.
@@ -97,20 +66,19 @@ bool inside_tile(int x, int y, int size) {
     return std::hypot(x + 0.5 - cx, y + 0.5 - cy) <= radius;
 }
 
-} // namespace
-
-Image zarnline_icon(int size) {
-    const int drawn = size > largest_drawn ? (size + 1) / 2 : size;
-    const int repeat = size > largest_drawn ? 2 : 1;
-    console::GraphicsScreen canvas;
-    draw_trail(canvas, drawn);
-    draw_initial(canvas, drawn);
+// The tile of an icon of `size`, its pixels' colours from `colour_at` (a palette index for a
+// pixel of the tile), in the margin's frame of transparency.
+template <typename ColourAt> Image tile_icon(int size, ColourAt colour_at) {
+    const int margin = icon_margin(size);
+    const int tile = size - 2 * margin;
     Image icon{size, size, std::vector<std::uint8_t>(static_cast<std::size_t>(size) * size * 4)};
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const console::Rgb colour = console::vga_palette()[canvas.at(x / repeat, y / repeat)];
-            std::uint8_t* pixel = &icon.rgba[(static_cast<std::size_t>(y) * size + x) * 4];
-            if (!inside_tile(x, y, size)) continue; // transparent, as the buffer starts
+    for (int y = 0; y < tile; ++y) {
+        for (int x = 0; x < tile; ++x) {
+            if (!inside_tile(x, y, tile)) continue; // transparent, as the buffer starts
+            const console::Rgb colour = console::vga_palette()[colour_at(x, y)];
+            std::uint8_t* pixel = &icon.rgba[(static_cast<std::size_t>(y + margin) * size +
+                                              static_cast<std::size_t>(x + margin)) *
+                                             4];
             pixel[0] = colour.red;
             pixel[1] = colour.green;
             pixel[2] = colour.blue;
@@ -120,17 +88,46 @@ Image zarnline_icon(int size) {
     return icon;
 }
 
-Image fit_in_square(const Image& source, double aspect, int size) {
-    Image square{size, size, std::vector<std::uint8_t>(static_cast<std::size_t>(size) * size * 4)};
-    const Area area = centred_area(aspect, size);
-    for (int y = 0; y < area.height; ++y) {
-        for (int x = 0; x < area.width; ++x) {
-            const std::size_t at =
-                (static_cast<std::size_t>(area.top + y) * size + area.left + x) * 4;
-            sample(source, area, x, y, &square.rgba[at]);
-        }
-    }
-    return square;
+// One of the board's card pictures, five cells across and four down: a frame, which reads as
+// one shape at any size.
+constexpr std::array<std::string_view, 4> card_picture{"#####", "#...#", "#...#", "#####"};
+constexpr std::uint8_t board_blue = 1, card_green = 2, block_yellow = 14;
+
+} // namespace
+
+int icon_margin(int size) {
+    return std::max(1, size / 16);
+}
+
+Image zarnline_icon(int size) {
+    const int tile = size - 2 * icon_margin(size);
+    const int drawn = tile > largest_drawn ? (tile + 1) / 2 : tile;
+    const int repeat = tile > largest_drawn ? 2 : 1;
+    console::GraphicsScreen canvas;
+    draw_trail(canvas, drawn);
+    draw_initial(canvas, drawn);
+    return tile_icon(size, [&](int x, int y) { return canvas.at(x / repeat, y / repeat); });
+}
+
+Image pairdeal_icon(int size) {
+    const int tile = size - 2 * icon_margin(size);
+    // Two cards of five blocks and a block between them, with room of a block at each side.
+    const int block = std::max(1, tile / 13);
+    const int card_width = 5 * block, card_height = 4 * 2 * block;
+    // A pixel more between the cards where that centres them to the pixel.
+    const int gap = block + (tile - 11 * block) % 2;
+    const int left = (tile - (2 * card_width + gap)) / 2;
+    const int top = (tile - card_height) / 2;
+    return tile_icon(size, [&](int x, int y) {
+        const int across = x - left, down = y - top;
+        if (down < 0 || down >= card_height || across < 0) return board_blue;
+        const int card = across / (card_width + gap);
+        const int within = across % (card_width + gap);
+        if (card > 1 || within >= card_width) return board_blue;
+        const auto row = static_cast<std::size_t>(down / (2 * block));
+        const auto column = static_cast<std::size_t>(within / block);
+        return card_picture[row][column] == '#' ? block_yellow : card_green;
+    });
 }
 
 } // namespace tools
