@@ -1,0 +1,127 @@
+#!/usr/bin/env python3
+"""The programs' own memory beside their peers', as /proc/PID/smaps_rollup tells it:
+
+- zarnline drawing in a terminal against cmatrix, each read after a second of running on an
+  80 x 25 pseudo-terminal that answers the device attributes at once;
+- pairDeal against `shuf -i 1-40 -o FILE`, each read at its end (stop_at_exit.so, preloaded
+  into both, stops the process as it goes), output to /dev/null.
+
+Pss is the process's share of every page it maps (a library page shared by n processes counts
+1/n), Private the pages no other process maps (Private_Clean + Private_Dirty). Each figure is
+the median over alternating rounds, with its range; a ratio is the median of the rounds' ratios.
+
+Usage: own_memory.py ZARNLINE PAIRDEAL STOP_AT_EXIT_SO [ROUNDS]
+"""
+
+import fcntl
+import os
+import pty
+import select
+import statistics
+import struct
+import subprocess
+import sys
+import tempfile
+import termios
+import time
+
+FIELDS = ("Pss", "Private_Clean", "Private_Dirty")
+
+
+def rollup(pid):
+    """Pss and Private in KiB."""
+    values = {}
+    with open(f"/proc/{pid}/smaps_rollup") as smaps:
+        for line in smaps:
+            name, _, rest = line.partition(":")
+            if name in FIELDS:
+                values[name] = int(rest.split()[0])
+    return values["Pss"], values["Private_Clean"] + values["Private_Dirty"]
+
+
+def in_terminal(argv, env):
+    """Reads the memory of a program drawing in a terminal after a second, then ends it."""
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.execvpe(argv[0], argv, env)
+    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+    start = time.monotonic()
+    while time.monotonic() - start < 1.0:
+        ready, _, _ = select.select([fd], [], [], 0.05)
+        if not ready:
+            continue
+        try:
+            chunk = os.read(fd, 65536)
+        except OSError:
+            break
+        if b"\x1b[c" in chunk or b"\x1b[0c" in chunk:
+            os.write(fd, b"\x1b[?62;22c")
+    figures = rollup(pid)
+    os.write(fd, b"q")
+    for _ in range(100):
+        done, _, _ = os.wait4(pid, os.WNOHANG)
+        if done:
+            break
+        try:
+            os.read(fd, 65536)
+        except OSError:
+            pass
+        time.sleep(0.02)
+    else:
+        os.kill(pid, 9)
+        os.wait4(pid, 0)
+    os.close(fd)
+    return figures
+
+
+def at_its_end(argv, env, cwd):
+    """Reads the memory of a program that ends by itself, as it ends."""
+    child = subprocess.Popen(argv, env=env, cwd=cwd, stdin=subprocess.DEVNULL,
+                             stdout=subprocess.DEVNULL)
+    _, status = os.waitpid(child.pid, os.WUNTRACED)
+    if not os.WIFSTOPPED(status):
+        raise SystemExit(f"{argv[0]} ended without stopping: is the stopper preloaded?")
+    figures = rollup(child.pid)
+    os.kill(child.pid, 18)  # SIGCONT
+    child.wait()
+    return figures
+
+
+def line(name, values):
+    return f"{name:40} {statistics.median(values):8.0f} ({min(values):.0f}-{max(values):.0f})"
+
+
+def ratio_line(name, values):
+    return f"{name:40} {statistics.median(values):8.2f} ({min(values):.2f}-{max(values):.2f})"
+
+
+def main():
+    zarnline, pairdeal, stopper = (os.path.abspath(path) for path in sys.argv[1:4])
+    rounds = int(sys.argv[4]) if len(sys.argv) > 4 else 5
+    work = tempfile.mkdtemp()
+    bare = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": work, "LANG": "C.UTF-8"}
+    terminal = dict(bare, TERM="xterm-256color")
+    stopped = dict(bare, TERM="dumb", LD_PRELOAD=stopper)
+    runs = {
+        "zarnline": lambda: in_terminal([zarnline], terminal),
+        "cmatrix": lambda: in_terminal(["cmatrix"], terminal),
+        "pairDeal": lambda: at_its_end([pairdeal], stopped, work),
+        "shuf": lambda: at_its_end(["shuf", "-i", "1-40", "-o", "out"], stopped, work),
+    }
+    figures = {name: [] for name in runs}
+    for round_number in range(rounds):
+        names = list(runs) if round_number % 2 == 0 else list(reversed(runs))
+        for name in names:
+            figures[name].append(runs[name]())
+    print(f"{'KiB (median, range)':40} {'':>8}")
+    for program, peer in (("zarnline", "cmatrix"), ("pairDeal", "shuf")):
+        for index, kind in ((0, "Pss"), (1, "Private")):
+            mine = [f[index] for f in figures[program]]
+            theirs = [f[index] for f in figures[peer]]
+            print(line(f"{program} {kind}", mine))
+            print(line(f"{peer} {kind}", theirs))
+            print(ratio_line("  ratio", [a / b for a, b in zip(mine, theirs)]))
+
+
+if __name__ == "__main__":
+    main()
