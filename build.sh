@@ -18,7 +18,7 @@ test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     tmux screen clang-14 libclang-rt-14-dev
     xvfb x11-utils x11-apps xdotool python3 xscreensaver dbus openbox
-    dpkg-dev file lintian desktop-file-utils appstream libxml2-utils mandoc
+    dpkg-dev debhelper file lintian desktop-file-utils appstream libxml2-utils mandoc
     xterm mlterm kitty imagemagick locales weston libgl1-mesa-dri
     rxvt-unicode stterm xfce4-terminal foot
 )

@@ -3,13 +3,15 @@
 # window and opens no window (and -fps shows the frame rate block there); -window-id draws in
 # another client's window and opens none; SIGTERM ends both quietly with status 0; an id that
 # names no window is reported; -window opens its own window even where XSCREENSAVER_WINDOW is
-# set; --version opens nothing.
-# Usage: zarnline_hack_options.sh PATH_TO_ZARNLINE DISPLAY_NUMBER
+# set; --version opens nothing. -display names the display instead of DISPLAY, -geometry sizes
+# and places a window of its own, in both window modules, whose class is the one the desktop
+# entry's StartupWMClass names.
+# Usage: zarnline_hack_options.sh PATH_TO_ZARNLINE DISPLAY_NUMBER DESKTOP_ENTRY
 set -u
 zarnline=${1:?usage: zarnline_hack_options.sh PATH_TO_ZARNLINE DISPLAY_NUMBER}
 here=$(dirname "$0")
 . "$here/window_harness.sh"
-needs xwd xwininfo xlogo xdotool python3
+needs xwd xwininfo xlogo xdotool xprop python3
 start_xvfb "${2:?display number}" 1280x1024
 children() { xwininfo -root -children | sed -n 's/^ *\([0-9]*\) child.*/\1/p'; }
 
@@ -66,6 +68,27 @@ wait $pid
 # The server takes the window away once it has seen the program's connection close.
 gone() { ! xwininfo -id "$own" >/dev/null 2>&1; }
 wait_for 50 gone || fail "-window" "its window stayed after it ended"
+
+# No window manager runs here, so the window stands where it asked to.
+wm_class=$(sed -n 's/^StartupWMClass=//p' "${3:?desktop entry}")
+[ -n "$wm_class" ] || fail "desktop entry" "no StartupWMClass"
+for driver in "" x11; do
+    env -u DISPLAY ${driver:+SDL_VIDEODRIVER=$driver} "$zarnline" -display "$DISPLAY" \
+        -geometry 400x300+10+20 </dev/null >"$work/out" 2>&1 &
+    pid=$!
+    started $pid
+    what="-display -geometry${driver:+ (SDL)}"
+    wait_for 50 window_of $pid >/dev/null || fail "$what" "no window of its own"
+    window=$(window_of $pid)
+    xwininfo -id "$window" >"$work/info"
+    grep -q 'Width: 400$' "$work/info" && grep -q 'Height: 300$' "$work/info" &&
+        grep -q 'Absolute upper-left X:  10$' "$work/info" &&
+        grep -q 'Absolute upper-left Y:  20$' "$work/info" || { fail "$what" "the window:"; cat "$work/info"; }
+    xprop -id "$window" WM_CLASS | grep -q "= \"$wm_class\", \"$wm_class\"$" ||
+        fail "$what" "class $(xprop -id "$window" WM_CLASS), not $wm_class"
+    kill $pid
+    wait $pid
+done
 
 # With a display there, --version still opens nothing.
 before=$(children)
