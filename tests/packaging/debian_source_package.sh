@@ -22,15 +22,14 @@ changelog_version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Ver
 [ "$changelog_version" = "$version" ] ||
     fail "debian/changelog says $changelog_version, the project $version"
 
-# The tree as it stands, without build trees or what an earlier package build left.
-copy() {
-    mkdir -p "$1/zarn-games"
-    tar -C "$source_dir" --exclude='./build*' --exclude='./release' --exclude='./obj-*' \
-        --exclude='./.git' --exclude='./debian/zarn-games' --exclude='./debian/.debhelper' \
-        -cf - . | tar -C "$1/zarn-games" -xf -
-}
+# The tree as it stands, without build trees or what an earlier package build left, taken once
+# so that both builds start from the same files.
+tar -C "$source_dir" --exclude='./build*' --exclude='./release' --exclude='./obj-*' \
+    --exclude='./.git' --exclude='./debian/zarn-games' --exclude='./debian/.debhelper' \
+    -cf "$work/source.tar" .
 for place in first "second/further"; do
-    copy "$work/$place"
+    mkdir -p "$work/$place/zarn-games"
+    tar -C "$work/$place/zarn-games" -xf "$work/source.tar"
     (cd "$work/$place/zarn-games" &&
         DEB_BUILD_OPTIONS="parallel=$(nproc)" dpkg-buildpackage -us -uc >../build.log 2>&1) ||
         { tail -n 40 "$work/$place/build.log"; fail "dpkg-buildpackage in $place"; exit 1; }
