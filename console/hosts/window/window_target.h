@@ -45,7 +45,7 @@ struct WindowTarget {
     // The window came from XSCREENSAVER_WINDOW: the screen saver's own, where the pointer is
     // hidden.
     bool screen_savers = false;
-    WindowGeometry geometry; // for a window of its own
+    WindowGeometry geometry{}; // for a window of its own
 
     // Drawing on the root or a window it was handed, it is a screen saver.
     bool in_screen_saver() const { return kind != Kind::own; }
