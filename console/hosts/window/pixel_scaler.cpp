@@ -111,6 +111,20 @@ std::uint32_t PixelScaler::column_colour(const std::uint8_t* row, int window_col
     return mix(rgb_[row[x]], rgb_[row[x + 1]], share);
 }
 
+std::uint32_t PixelScaler::window_pixel(const std::uint8_t* picture, int window_row,
+                                        int window_column) const {
+    const std::uint8_t* row =
+        picture + static_cast<std::size_t>(rows_.source[window_row]) * source_width_;
+    const int share = rows_.share[window_row];
+    if (share != full_share) {
+        return pack(mix(column_colour(row, window_column),
+                        column_colour(row + source_width_, window_column), share));
+    }
+    if (columns_.share[window_column] == full_share)
+        return mapped_[row[columns_.source[window_column]]];
+    return pack(column_colour(row, window_column));
+}
+
 template <int Bytes>
 void PixelScaler::convert_row(const std::uint8_t* picture, int window_row, const Box& box,
                               std::uint8_t* line) const {

@@ -61,6 +61,15 @@ class PixelScaler {
     void convert_box(const std::uint8_t* picture, const Box& box, std::uint8_t* pixels,
                      int pitch) const;
 
+    // The value of one window pixel, at `window_row` and `window_column` of the picture's box:
+    // what `convert` writes there.
+    std::uint32_t window_pixel(const std::uint8_t* picture, int window_row,
+                               int window_column) const;
+
+    const Box& picture_box() const { return picture_; }
+    const AxisScale& columns() const { return columns_; }
+    const AxisScale& rows() const { return rows_; }
+
   private:
     template <int Bytes>
     void convert_rows(const std::uint8_t* picture, const Box& box, std::uint8_t* pixels,

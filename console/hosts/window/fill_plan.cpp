@@ -1,0 +1,83 @@
+#include "console/hosts/window/fill_plan.h"
+
+#include <algorithm>
+
+namespace console {
+namespace {
+
+// What one more fill and one more value cost the server, and a pixel filled beside a pixel
+// sent, in window pixels sent: a fill is eight bytes of a request, a value a change of the
+// drawing state, and filling writes a pixel the server need not first read from a request.
+constexpr long cost_of_fill = 12;
+constexpr long cost_of_value = 24;
+constexpr long pixels_filled_per_pixel_sent = 8;
+
+// A stretch of window pixels along one axis that all show the same: inside one picture pixel,
+// or one pixel that an edge crosses.
+struct Band {
+    int begin, end;
+};
+
+// The bands of window pixels [first, last) of an axis.
+void bands_of(const AxisScale& axis, int first, int last, std::vector<Band>& bands) {
+    bands.clear();
+    for (int p = first; p < last; ++p) {
+        const bool joins = p > first && axis.share[p] == full_share &&
+                           axis.share[p - 1] == full_share && axis.source[p] == axis.source[p - 1];
+        if (joins) {
+            bands.back().end = p + 1;
+        } else {
+            bands.push_back({p, p + 1});
+        }
+    }
+}
+
+} // namespace
+
+void plan_fills(const PixelScaler& scaler, const std::uint8_t* picture,
+                const std::vector<Area>& runs, FillPlan& plan) {
+    plan.fills.clear();
+    plan.pixels = 0;
+    const Box& at = scaler.picture_box();
+    std::vector<Band> rows, columns;
+    for (const Area& run : runs) {
+        const Box box = scaler.window_box(run);
+        bands_of(scaler.rows(), box.y - at.y, box.y - at.y + box.height, rows);
+        bands_of(scaler.columns(), box.x - at.x, box.x - at.x + box.width, columns);
+        for (const Band& row : rows) {
+            const std::size_t first = plan.fills.size();
+            for (const Band& column : columns) {
+                const std::uint32_t pixel = scaler.window_pixel(picture, row.begin, column.begin);
+                // Beside a fill of the same value on the same rows, it only grows that fill.
+                if (plan.fills.size() > first && plan.fills.back().pixel == pixel) {
+                    plan.fills.back().box.width += column.end - column.begin;
+                    continue;
+                }
+                plan.fills.push_back({pixel,
+                                      {at.x + column.begin, at.y + row.begin,
+                                       column.end - column.begin, row.end - row.begin}});
+            }
+        }
+    }
+    std::stable_sort(plan.fills.begin(), plan.fills.end(),
+                     [](const Fill& a, const Fill& b) { return a.pixel < b.pixel; });
+    plan.values = 0;
+    for (std::size_t i = 0; i < plan.fills.size(); ++i) {
+        if (i == 0 || plan.fills[i].pixel != plan.fills[i - 1].pixel) ++plan.values;
+        plan.pixels += static_cast<long>(plan.fills[i].box.width) * plan.fills[i].box.height;
+    }
+}
+
+bool fills_are_cheaper(const FillPlan& plan, const PixelScaler& scaler,
+                       const std::vector<Area>& areas, int area_cost) {
+    long sending = 0;
+    for (const Area& area : areas) {
+        const Box box = scaler.window_box(area);
+        sending += area_cost + static_cast<long>(box.width) * box.height;
+    }
+    const long filling = static_cast<long>(plan.fills.size()) * cost_of_fill +
+                         plan.values * cost_of_value + plan.pixels / pixels_filled_per_pixel_sent;
+    return filling < sending;
+}
+
+} // namespace console

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "console/hosts/window/damage_tracker.h"
+#include "console/hosts/window/pixel_scaler.h"
+#include "console/model/letterbox.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace console {
+
+// A rectangle of window pixels that all take one value.
+struct Fill {
+    std::uint32_t pixel;
+    Box box;
+    friend bool operator==(const Fill&, const Fill&) = default;
+};
+
+// What changed in a presentation, as fills of one value each: a server fills a rectangle of
+// one colour from a request of a few bytes, where sending the same pixels costs four bytes
+// each and, without shared memory, a window-sized copy of them here.
+struct FillPlan {
+    std::vector<Fill> fills; // sorted by value, so that each value is set once
+    int values = 0;          // how many values they take
+    long pixels = 0;         // window pixels they cover
+};
+
+// Plans the window pixels that the changed `runs` of `picture` (one picture row each) show
+// anew, exactly as `scaler` converts them: within a run each picture pixel gives the window
+// pixels wholly inside it, and each edge the window pixels it crosses, mixing the
+// neighbours; neighbours of one colour join into one fill.
+void plan_fills(const PixelScaler& scaler, const std::uint8_t* picture,
+                const std::vector<Area>& runs, FillPlan& plan);
+
+// Whether the plan costs the server less than sending the pixels of `areas` (their window
+// pixels, as `scaler` lays them out), each area costing `area_cost` window pixels more.
+bool fills_are_cheaper(const FillPlan& plan, const PixelScaler& scaler,
+                       const std::vector<Area>& areas, int area_cost);
+
+} // namespace console
