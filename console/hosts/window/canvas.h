@@ -12,7 +12,7 @@ namespace console {
 enum class Refresh { changes, resend, redraw };
 
 // The kinds of canvas, the cheapest first where the display offers it.
-enum class CanvasKind { render, shared_memory, sdl_surface };
+enum class CanvasKind { fills, render, shared_memory, sdl_surface };
 
 // Where a window's pixels are made and how they reach the display: the picture, scaled into a
 // box of the window with the rest black. One kind is chosen when the window opens.

@@ -96,6 +96,7 @@ void DamageTracker::find_runs(const std::uint8_t* picture) {
 }
 
 void DamageTracker::set_rectangle_cost(int window_pixels, int window_pixels_per_pixel) {
+    area_cost_ = window_pixels;
     rectangle_cost_ = std::max(1, window_pixels / std::max(1, window_pixels_per_pixel));
 }
 

@@ -23,6 +23,8 @@ class DamageTracker {
     // where each picture pixel covers `window_pixels_per_pixel` of the window: the larger the
     // window, the fewer picture pixels an area may grow by to save one.
     void set_rectangle_cost(int window_pixels, int window_pixels_per_pixel);
+    // What one more rectangle costs, in window pixels.
+    int area_cost() const { return area_cost_; }
 
     // Takes the damage of `picture` (width x height palette indices): the changed runs of each
     // row, which are all that needs converting, and the fewer, larger areas to send, which
@@ -41,6 +43,7 @@ class DamageTracker {
     int width_ = 0, height_ = 0;
     bool all_dirty_ = true;
     int rectangle_cost_ = 48;         // in picture pixels
+    int area_cost_ = 700;             // in window pixels
     std::vector<std::uint8_t> taken_; // the picture as last taken
     std::vector<Area> runs_, areas_;
     std::vector<std::size_t> open_, reaching_; // areas reaching the row above, and this row

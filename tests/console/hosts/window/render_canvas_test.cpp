@@ -1,11 +1,12 @@
-// The X server's rendering extension draws the picture as the pixel scaler does, pixel for
-// pixel, at whole and fractional scales, below one window pixel per picture pixel, and at the
-// largest whole scale the server's fixed-point step allows. Needs an X server (DISPLAY) whose
-// screen holds a 4800 x 3600 window; tests/e2e/under_xvfb.sh gives it one.
+// The X server draws the picture as the pixel scaler does, pixel for pixel, at whole and
+// fractional scales, below one window pixel per picture pixel, and at the largest whole scale
+// the server's fixed-point step allows: by its rendering extension, and by fills. Needs an X server
+// (DISPLAY) whose screen holds a 4800 x 3600 window; tests/e2e/under_xvfb.sh gives it one.
 // clang-format off
 // Before Xlib, whose None and Bool macros would otherwise rename parts of it.
 #include <gtest/gtest.h>
 // clang-format on
+#include "console/hosts/window/fill_canvas.h"
 #include "console/hosts/window/render_canvas.h"
 #include "console/model/draw_line.h"
 #include "console/model/vga_palette.h"
@@ -20,6 +21,8 @@ namespace {
 
 using console::Area;
 using console::Box;
+using console::Canvas;
+using console::CanvasKind;
 using console::DamageTracker;
 using console::Refresh;
 using console::RenderCanvas;
@@ -45,7 +48,7 @@ TEST(StageAxis, WholeMultiplesAreScaledByTheServerWhileItsStepIsExactEnough) {
     }
 }
 
-class RenderCanvasTest : public ::testing::Test {
+class RenderCanvasTest : public ::testing::TestWithParam<CanvasKind> {
   protected:
     void SetUp() override {
         display_ = XOpenDisplay(nullptr);
@@ -108,14 +111,19 @@ class RenderCanvasTest : public ::testing::Test {
     std::vector<std::uint8_t> picture_;
 };
 
-TEST_F(RenderCanvasTest, DrawsWhatThePixelScalerDrawsAndChangesEqualARedraw) {
+std::unique_ptr<Canvas> attach(CanvasKind kind, const X11Window& target) {
+    if (kind == CanvasKind::fills) return console::FillCanvas::attach(target);
+    return RenderCanvas::attach(target);
+}
+
+TEST_P(RenderCanvasTest, DrawsWhatThePixelScalerDrawsAndChangesEqualARedraw) {
     const int sizes[][2] = {{960, 720}, {3840, 2160}, {1000, 700},  {640, 400},
                             {300, 200}, {1280, 1000}, {4480, 3360}, {4800, 3600}};
     for (const auto& size : sizes) {
         const int width = size[0], height = size[1];
         SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
         const X11Window target = open_window(width, height);
-        auto canvas = RenderCanvas::attach(target);
+        std::unique_ptr<Canvas> canvas = attach(GetParam(), target);
         ASSERT_NE(canvas, nullptr);
         bool renewed = false;
         ASSERT_TRUE(canvas->fit(width, height, renewed));
@@ -136,9 +144,22 @@ TEST_F(RenderCanvasTest, DrawsWhatThePixelScalerDrawsAndChangesEqualARedraw) {
         damage.take(picture_.data());
         canvas->update(picture_.data(), damage, Refresh::changes);
         EXPECT_EQ(differences(target, width, height), "");
+
+        // Every pixel changed at once: sent rather than filled, where that costs less.
+        for (std::uint8_t& pixel : picture_)
+            pixel = static_cast<std::uint8_t>(pixel * 7 + 1);
+        damage.take(picture_.data());
+        canvas->update(picture_.data(), damage, Refresh::changes);
+        EXPECT_EQ(differences(target, width, height), "");
         canvas.reset();
         XDestroyWindow(display_, target.window);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Canvases, RenderCanvasTest,
+                         ::testing::Values(CanvasKind::render, CanvasKind::fills),
+                         [](const ::testing::TestParamInfo<CanvasKind>& kind) {
+                             return kind.param == CanvasKind::fills ? "fills" : "render";
+                         });
 
 } // namespace
