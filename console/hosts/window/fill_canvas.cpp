@@ -71,6 +71,8 @@ void FillCanvas::update(const std::uint8_t* picture, const DamageTracker& damage
         plan_fills(scaler_, picture, damage.runs(), plan_);
         if (fills_are_cheaper(plan_, scaler_, damage.areas(), damage.area_cost())) {
             fill(plan_);
+            for (const Box& row : plan_.rows)
+                send(picture, row);
         } else {
             for (const Area& area : damage.areas())
                 send(picture, scaler_.window_box(area));

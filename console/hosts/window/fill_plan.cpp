@@ -11,6 +11,8 @@ namespace {
 constexpr long cost_of_fill = 12;
 constexpr long cost_of_value = 24;
 constexpr long pixels_filled_per_pixel_sent = 8;
+// What one more row of pixels sent costs, in window pixels: a request of its own.
+constexpr long cost_of_row = 48;
 
 // A stretch of window pixels along one axis that all show the same: inside one picture pixel,
 // or one pixel that an edge crosses.
@@ -32,12 +34,30 @@ void bands_of(const AxisScale& axis, int first, int last, std::vector<Band>& ban
     }
 }
 
+// Joins the rows that overlap or touch along a window row: runs in neighbouring picture rows
+// share the mixed row between them.
+void join_rows(std::vector<Box>& rows) {
+    std::sort(rows.begin(), rows.end(),
+              [](const Box& a, const Box& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    std::size_t kept = 0;
+    for (const Box& row : rows) {
+        Box& last = rows[kept - (kept > 0 ? 1 : 0)];
+        if (kept > 0 && last.y == row.y && row.x <= last.x + last.width) {
+            last.width = std::max(last.width, row.x + row.width - last.x);
+        } else {
+            rows[kept++] = row;
+        }
+    }
+    rows.resize(kept);
+}
+
 } // namespace
 
 void plan_fills(const PixelScaler& scaler, const std::uint8_t* picture,
                 const std::vector<Area>& runs, FillPlan& plan) {
     plan.fills.clear();
-    plan.pixels = 0;
+    plan.rows.clear();
+    plan.pixels = plan.row_pixels = 0;
     const Box& at = scaler.picture_box();
     std::vector<Band> rows, columns;
     for (const Area& run : runs) {
@@ -45,6 +65,10 @@ void plan_fills(const PixelScaler& scaler, const std::uint8_t* picture,
         bands_of(scaler.rows(), box.y - at.y, box.y - at.y + box.height, rows);
         bands_of(scaler.columns(), box.x - at.x, box.x - at.x + box.width, columns);
         for (const Band& row : rows) {
+            if (scaler.rows().share[row.begin] != full_share) {
+                plan.rows.push_back({box.x, at.y + row.begin, box.width, 1});
+                continue;
+            }
             const std::size_t first = plan.fills.size();
             for (const Band& column : columns) {
                 const std::uint32_t pixel = scaler.window_pixel(picture, row.begin, column.begin);
@@ -59,6 +83,9 @@ void plan_fills(const PixelScaler& scaler, const std::uint8_t* picture,
             }
         }
     }
+    join_rows(plan.rows);
+    for (const Box& row : plan.rows)
+        plan.row_pixels += row.width;
     std::stable_sort(plan.fills.begin(), plan.fills.end(),
                      [](const Fill& a, const Fill& b) { return a.pixel < b.pixel; });
     plan.values = 0;
@@ -76,7 +103,8 @@ bool fills_are_cheaper(const FillPlan& plan, const PixelScaler& scaler,
         sending += area_cost + static_cast<long>(box.width) * box.height;
     }
     const long filling = static_cast<long>(plan.fills.size()) * cost_of_fill +
-                         plan.values * cost_of_value + plan.pixels / pixels_filled_per_pixel_sent;
+                         plan.values * cost_of_value + plan.pixels / pixels_filled_per_pixel_sent +
+                         static_cast<long>(plan.rows.size()) * cost_of_row + plan.row_pixels;
     return filling < sending;
 }
 

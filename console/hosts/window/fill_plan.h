@@ -19,16 +19,21 @@ struct Fill {
 // What changed in a presentation, as fills of one value each: a server fills a rectangle of
 // one colour from a request of a few bytes, where sending the same pixels costs four bytes
 // each and, without shared memory, a window-sized copy of them here.
+// Window rows that an edge between two picture rows crosses mix colours all along: each such
+// row of a change is sent as pixels in one request, rather than filled a value at a time.
 struct FillPlan {
     std::vector<Fill> fills; // sorted by value, so that each value is set once
     int values = 0;          // how many values they take
     long pixels = 0;         // window pixels they cover
+    std::vector<Box> rows;   // mixed window rows to send, one pixel tall, none overlapping
+    long row_pixels = 0;     // window pixels they hold
 };
 
 // Plans the window pixels that the changed `runs` of `picture` (one picture row each) show
 // anew, exactly as `scaler` converts them: within a run each picture pixel gives the window
-// pixels wholly inside it, and each edge the window pixels it crosses, mixing the
-// neighbours; neighbours of one colour join into one fill.
+// pixels wholly inside it, and each edge between columns the window pixels it crosses, mixing
+// the neighbours; neighbours of one colour join into one fill. The mixed rows are left to be
+// sent.
 void plan_fills(const PixelScaler& scaler, const std::uint8_t* picture,
                 const std::vector<Area>& runs, FillPlan& plan);
 

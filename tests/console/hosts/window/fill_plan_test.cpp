@@ -93,6 +93,12 @@ TEST(FillPlan, FillsOverTheLastPictureGiveExactlyTheScalersNewOne) {
             plan_fills(scaler, picture, damage.runs(), plan);
             for (const Fill& fill : plan.fills)
                 shown.fill(fill);
+            for (const Box& row : plan.rows)
+                scaler.convert_box(
+                    picture, row,
+                    &shown.bytes[static_cast<std::size_t>(row.y) * shown.pitch() +
+                                 static_cast<std::size_t>(row.x) * shown.bytes_per_pixel],
+                    shown.pitch());
         }
         Window expected(c.width, c.height, c.format.bytes_per_pixel);
         scaler.convert(picture, {0, 0, source_width, source_height}, expected.bytes.data(),
@@ -121,6 +127,23 @@ TEST(FillPlan, NeighboursOfOneColourJoinAndEachValueComesOnce) {
     EXPECT_EQ(plan.values, 2);
     for (std::size_t i = 1; i < plan.fills.size(); ++i)
         EXPECT_LE(plan.fills[i - 1].pixel, plan.fills[i].pixel);
+}
+
+// At 3.6 window rows a picture row, the window row between two changed picture rows mixes
+// them: it is sent once, not filled, and the rows that mix nothing are filled.
+TEST(FillPlan, AMixedRowIsSentOnceForBothRowsItMixes) {
+    PixelScaler scaler;
+    scaler.lay_out(source_width, source_height, {0, 0, 960, 720}, xrgb8888, vga_palette());
+    std::vector<std::uint8_t> picture(source_width * source_height, 0);
+    picture[10 * source_width + 5] = 4;
+    picture[11 * source_width + 5] = 2;
+    FillPlan plan;
+    plan_fills(scaler, picture.data(), {{5, 10, 6, 11}, {5, 11, 6, 12}}, plan);
+    // Picture rows 10 and 11 cover window rows [36, 39.6) and [39.6, 43.2).
+    EXPECT_EQ(plan.rows, (std::vector<Box>{{15, 39, 3, 1}, {15, 43, 3, 1}}));
+    EXPECT_EQ(plan.row_pixels, 6);
+    ASSERT_EQ(plan.fills.size(), 2u);
+    EXPECT_EQ(plan.pixels, 3 * 3 + 3 * 3);
 }
 
 // A trail's few changed pixels are cheaper filled; a whole picture of noise, where few
