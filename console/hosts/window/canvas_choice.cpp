@@ -6,8 +6,6 @@
 #include "console/hosts/window/x11_window.h"
 #include "console/model/letterbox.h"
 
-#include <cstdlib>
-
 namespace console {
 namespace {
 
@@ -25,20 +23,16 @@ CanvasKind cheapest_canvas(int source_width, int source_height, int window_width
     const long stage = static_cast<long>(stage_axis(source_width, picture.width).size) *
                        stage_axis(source_height, picture.height).size;
     const long window = static_cast<long>(window_width) * window_height;
-    if (std::getenv("ZARN_FILLS")) return CanvasKind::fills;
     return stage > 0 && window >= server_scaling_ratio * stage ? CanvasKind::render
                                                                : CanvasKind::shared_memory;
 }
 
 std::unique_ptr<Canvas> make_canvas(const X11Window& window, CanvasKind wanted) {
-    if (wanted == CanvasKind::fills) {
-        if (auto canvas = FillCanvas::attach(window)) return canvas;
-        wanted = CanvasKind::render;
-    }
+    if (wanted == CanvasKind::sdl_surface) return nullptr;
+    if (auto canvas = FillCanvas::attach(window)) return canvas;
     if (wanted == CanvasKind::render) {
         if (auto canvas = RenderCanvas::attach(window)) return canvas;
     }
-    if (wanted == CanvasKind::sdl_surface) return nullptr;
     return SharedMemoryCanvas::attach(window);
 }
 

@@ -55,7 +55,8 @@ bool WindowPainter::bind(int width, int height) {
 void WindowPainter::choose(int width, int height) {
     // The last resort stays once it has been fallen back on.
     const CanvasKind kind = canvas_->kind();
-    if (fallen_back_ || kind == CanvasKind::sdl_surface) return;
+    // Fills serve at every size; so does SDL's own surface, once it is all there is.
+    if (fallen_back_ || kind == CanvasKind::sdl_surface || kind == CanvasKind::fills) return;
     const CanvasKind wanted = cheapest_canvas(source_w_, source_h_, width, height);
     if (kind == wanted) return;
     std::unique_ptr<Canvas> canvas = make_(wanted);
