@@ -1,5 +1,7 @@
 #include "console/terminal/key_decoder.h"
 
+#include <vector>
+
 namespace console {
 namespace {
 
@@ -9,10 +11,12 @@ bool in(std::uint8_t byte, int low, int high) {
 
 constexpr std::uint8_t escape = 0x1B;
 constexpr std::uint8_t bell = 0x07;
+constexpr std::uint8_t delete_byte = 0x7F;
+constexpr std::uint8_t string_terminator = 0x9C; // ST's 8-bit form
 
 // Whether the byte after ESC _, ESC P or ESC ] begins one of the answers terminals send: the
 // kitty graphics answer (ESC _ G), XTGETTCAP, XTVERSION and DECRQSS answers (ESC P 1 + r,
-// ESC P > |, ESC P ! |), palette and other OSC answers (ESC ] 4 ;).
+// ESC P > |, ESC P ! |), palette and other OSC answers (ESC ] 4 ;), window title reports (ESC ] l).
 bool begins_string(char intro, std::uint8_t byte) {
     switch (intro) {
     case '_':
@@ -20,8 +24,46 @@ bool begins_string(char intro, std::uint8_t byte) {
     case 'P':
         return in(byte, 0x30, 0x3F) || byte == '!';
     default:
-        return in(byte, '0', '9');
+        return in(byte, '0', '9') || byte == 'l' || byte == 'L';
     }
+}
+
+// The ESC-led form of an 8-bit introducer: CSI, SS3, and the strings DCS, SOS, OSC, PM, APC.
+char seven_bit_form(std::uint8_t byte) {
+    switch (byte) {
+    case 0x9B:
+        return '[';
+    case 0x8F:
+        return 'O';
+    case 0x90:
+        return 'P';
+    case 0x98:
+        return 'X';
+    case 0x9D:
+        return ']';
+    case 0x9E:
+        return '^';
+    case 0x9F:
+        return '_';
+    default:
+        return 0;
+    }
+}
+
+// The numbers of a control sequence's body ("12;40"), as far as they are plain digits and
+// semicolons; empty otherwise.
+std::vector<int> numbers_of(std::string_view body) {
+    std::vector<int> numbers{0};
+    for (const char c : body) {
+        if (c == ';') {
+            numbers.push_back(0);
+        } else if (c < '0' || c > '9') {
+            return {};
+        } else if (numbers.back() < 100000) {
+            numbers.back() = numbers.back() * 10 + (c - '0');
+        }
+    }
+    return numbers;
 }
 
 } // namespace
@@ -42,7 +84,11 @@ KeyDecoder::Status KeyDecoder::feed(std::uint8_t byte) {
         escape_byte(byte);
         break;
     case State::csi:
-        csi_byte(byte);
+        if (!control_inside(byte)) csi_byte(byte);
+        break;
+    case State::mouse:
+        add(byte); // any byte: the report's button and position, each plus 32
+        if (--mouse_left_ == 0) complete_reply();
         break;
     case State::ss3:
     case State::linux_function:
@@ -66,6 +112,8 @@ KeyDecoder::Status KeyDecoder::feed(std::uint8_t byte) {
         }
         break;
     case State::string:
+        if (!control_inside(byte)) string_byte(byte);
+        break;
     case State::string_escape:
         string_byte(byte);
         break;
@@ -76,7 +124,9 @@ KeyDecoder::Status KeyDecoder::feed(std::uint8_t byte) {
             next_high_ = 0xBF;
             if (--continuation_left_ == 0) complete();
         } else {
-            give_up_and_refeed(byte);
+            // A byte that cannot go on a character is one of its own, never an introducer.
+            give_up();
+            ground_byte(byte, false);
         }
         break;
     }
@@ -113,10 +163,24 @@ void KeyDecoder::csi_byte(std::uint8_t byte) {
         add(byte); // parameters and intermediates, however many
     } else if (in(byte, 0x40, 0x7E)) {
         add(byte);
+        if (pending_ == "\x1b[M") {
+            // A mouse report in its oldest form: three bytes of any value follow.
+            state_ = State::mouse;
+            mouse_left_ = 3;
+            return;
+        }
         complete();
     } else {
         give_up_and_refeed(byte);
     }
+}
+
+bool KeyDecoder::control_inside(std::uint8_t byte) {
+    if (dropping_ || byte == escape || (byte >= 0x20 && byte != delete_byte)) return false;
+    if (state_ != State::csi && byte == bell) return false; // ends a string
+    // Kept aside: part of the sequence if it goes on, a key if it is given up.
+    controls_ += static_cast<char>(byte);
+    return true;
 }
 
 void KeyDecoder::string_byte(std::uint8_t byte) {
@@ -132,7 +196,9 @@ void KeyDecoder::string_byte(std::uint8_t byte) {
         } else {
             pending_.pop_back();
         }
+        std::string controls = std::move(controls_);
         complete_reply();
+        keys_from(controls);
         begin(State::escape, escape);
         escape_byte(byte);
         return;
@@ -143,17 +209,35 @@ void KeyDecoder::string_byte(std::uint8_t byte) {
     } else if (byte == bell) {
         add(byte); // xterm ends its OSC answers so when asked so
         complete_reply();
+    } else if (byte == string_terminator) {
+        add(escape);
+        add('\\');
+        complete_reply();
     } else if (in(byte, 0x20, 0x7E)) {
         add(byte);
-    } else {
-        // No answer holds a control or non-ASCII byte: the string was cut, and the byte is a
-        // key (Enter, Ctrl+C, Backspace, ...), so an endless string never swallows those.
+    } else if (dropping_) {
+        // Past any answer's length, a control byte is taken for what ends it, and is the key
+        // it is (Enter, Ctrl+C, ...): an endless string never swallows those.
         complete_reply();
         ground_byte(byte);
+    } else {
+        // No answer holds a non-ASCII byte: the string was cut, and the byte is a key.
+        give_up_and_refeed(byte);
     }
 }
 
-void KeyDecoder::ground_byte(std::uint8_t byte) {
+bool KeyDecoder::c1_byte(std::uint8_t byte) {
+    if (byte == string_terminator) return true; // a string's end without its start
+    const char form = seven_bit_form(byte);
+    if (form == 0) return false;
+    begin(State::escape, escape);
+    c1_ = byte;
+    add(static_cast<std::uint8_t>(form));
+    state_ = form == '[' ? State::csi : form == 'O' ? State::ss3 : State::string;
+    return true;
+}
+
+void KeyDecoder::ground_byte(std::uint8_t byte, bool introducers) {
     const auto utf8 = [&](int continuations, std::uint8_t low, std::uint8_t high) {
         if (!alt_) pending_.clear();
         pending_ += static_cast<char>(byte);
@@ -165,6 +249,8 @@ void KeyDecoder::ground_byte(std::uint8_t byte) {
     // The first continuation byte's range rules out overlong forms and surrogates.
     if (byte == escape) {
         begin(State::escape, byte);
+    } else if (introducers && c1_byte(byte)) {
+        return;
     } else if (in(byte, 0xC2, 0xDF)) {
         utf8(1, 0x80, 0xBF);
     } else if (byte == 0xE0) {
@@ -201,16 +287,34 @@ void KeyDecoder::add(std::uint8_t byte) {
 }
 
 bool KeyDecoder::answer_shaped() const {
-    if (dropping_ || state_ == State::string || state_ == State::string_escape) return true;
+    if (dropping_ || state_ == State::string || state_ == State::string_escape ||
+        state_ == State::mouse)
+        return true;
     if (state_ != State::csi) return false;
     if (pending_.size() > longest_key) return true;
-    // A private marker first (ESC [ ? 64 ; 1 c, ESC [ > 1 ; 2 c), an intermediate byte
-    // (ESC [ ? 2026 ; 2 $ y), or a final byte no key ends in (reports: t, status: n, x, y).
-    if (pending_.size() > 2 && in(static_cast<std::uint8_t>(pending_[2]), '=', '?')) return true;
+    // A private marker first (ESC [ ? 64 ; 1 c, ESC [ > 1 ; 2 c, the mouse's ESC [ < 0 ; 1 ; 1 M),
+    // an intermediate byte (ESC [ ? 2026 ; 2 $ y), or a final byte no key ends in (reports: t,
+    // status: n, x, y).
+    if (pending_.size() > 2 && in(static_cast<std::uint8_t>(pending_[2]), '<', '?')) return true;
     for (std::size_t i = 2; i + 1 < pending_.size(); ++i)
         if (in(static_cast<std::uint8_t>(pending_[i]), 0x20, 0x2F)) return true;
     const char final = pending_.back();
-    return final == 't' || final == 'n' || final == 'x' || final == 'y';
+    return final == 't' || final == 'n' || final == 'x' || final == 'y' || report_shaped();
+}
+
+bool KeyDecoder::report_shaped() const {
+    if (pending_.size() < 3) return false;
+    const char final = pending_.back();
+    const std::string_view body = std::string_view(pending_).substr(2, pending_.size() - 3);
+    // Focus in and out, and the marks before and after a paste.
+    if ((final == 'I' || final == 'O') && body.empty()) return true;
+    if (final == '~' && (body == "200" || body == "201")) return true;
+    const std::vector<int> numbers = numbers_of(body);
+    // A mouse report as rxvt writes it: ESC [ button ; column ; row M.
+    if (final == 'M') return numbers.size() == 3;
+    if (final != 'R' || numbers.size() != 2) return false;
+    // A cursor position report, unless unasked at row 1, where it is F3 with a modifier.
+    return cursor_reports_ || numbers[0] != 1 || numbers[1] < 2 || numbers[1] > 16;
 }
 
 KeyDecoder::Status KeyDecoder::elapse(std::chrono::microseconds elapsed) {
@@ -226,11 +330,18 @@ void KeyDecoder::give_up() {
     // A half-read answer never becomes a key; a lone ESC is the Escape key all the same.
     const bool held =
         held_ && state_ != State::escape && state_ != State::ss3 && state_ != State::utf8;
+    std::string controls = std::move(controls_);
     if (answer_shaped() || held) {
         complete_reply();
     } else {
         complete();
     }
+    keys_from(controls);
+}
+
+void KeyDecoder::keys_from(std::string_view controls) {
+    for (const char c : controls)
+        keys_.emplace_back(1, c);
 }
 
 std::string KeyDecoder::take_reply() {
@@ -258,6 +369,10 @@ void KeyDecoder::complete() {
         complete_reply();
         return;
     }
+    if (c1_ != 0 && pending_.size() >= 2) {
+        // Given up as a key: in the bytes it came as.
+        pending_.replace(0, 2, 1, static_cast<char>(c1_));
+    }
     if (!pending_.empty()) keys_.push_back(std::move(pending_));
     reset();
 }
@@ -273,6 +388,9 @@ void KeyDecoder::reset() {
     alt_ = false;
     held_ = false;
     dropping_ = false;
+    c1_ = 0;
+    controls_.clear();
+    mouse_left_ = 0;
     waited_ = std::chrono::microseconds{0};
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <string_view>
 
 namespace console {
 
@@ -12,11 +13,15 @@ namespace console {
 // one key, whose text is the bytes it came in. It is fed bytes and the time that passed; it
 // never reads a clock or a file, so a test can drive it exactly.
 //
-// What the terminal answers to a question is set apart as a reply, never a key: strings
-// (ESC _ G ..., ESC P ..., ESC ] ... ended by ESC \ or BEL) and control sequences of a shape no
-// key has (a private marker such as ESC [ ?, an intermediate byte, a final t n x y, or more
-// bytes than any key), however long they are. A sequence past `longest_answer` is read to its
-// end and dropped whole.
+// What the terminal sends of its own accord or answers to a question is set apart as a reply,
+// never a key: strings (ESC _ G ..., ESC P ..., ESC ] ... ended by ESC \ or BEL), control
+// sequences of a shape no key has (a private marker such as ESC [ ? or ESC [ <, an
+// intermediate byte, a final t n x y, or more bytes than any key), cursor position reports,
+// focus and mouse reports, and the marks around a paste (the paste itself is keys). Their 8-bit
+// forms (CSI as the byte 9B, ST as 9C, ...) are the same replies, written as the 7-bit forms.
+// A control byte inside a sequence that goes on is part of it, as terminals read them; where
+// the sequence is given up instead, the control byte is the key it is. A sequence past
+// `longest_answer` is read to its end and dropped whole.
 class KeyDecoder {
   public:
     // A lone ESC with no follow-up byte for this long is the Escape key, not a sequence start.
@@ -45,6 +50,9 @@ class KeyDecoder {
     // While on, what begins with ESC may be the answer awaited: it is held (see
     // `answer_timeout`), and the Escape key's short timeout does not apply to it.
     void await_answers(bool on) { awaiting_ = on; }
+    // While on, a cursor position report (ESC [ row ; column R) is taken as one even where it
+    // has the shape of a key: at row 1 it reads as F3 with a modifier.
+    void await_cursor_reports(bool on) { cursor_reports_ = on; }
     // A sequence is half-read that is held as a possible answer.
     bool holding_answer() const { return state_ != State::ground && held_; }
 
@@ -72,13 +80,17 @@ class KeyDecoder {
         utf8,
         string_intro,
         string,
-        string_escape
+        string_escape,
+        mouse // the three bytes after ESC [ M
     };
 
     void escape_byte(std::uint8_t byte);
     void csi_byte(std::uint8_t byte);
     void string_byte(std::uint8_t byte);
-    void ground_byte(std::uint8_t byte);
+    // `introducers`: whether an 8-bit introducer (CSI as 9B, ...) begins a sequence here.
+    void ground_byte(std::uint8_t byte, bool introducers = true);
+    bool c1_byte(std::uint8_t byte);
+    bool control_inside(std::uint8_t byte);
     void add(std::uint8_t byte);
     void begin(State state, std::uint8_t byte);
     void complete();
@@ -86,7 +98,9 @@ class KeyDecoder {
     void complete_reply();
     void reset();
     void give_up_and_refeed(std::uint8_t byte);
+    void keys_from(std::string_view controls);
     bool answer_shaped() const;
+    bool report_shaped() const;
     Status status() const { return state_ == State::ground ? Status::idle : Status::need_more; }
 
     State state_ = State::ground;
@@ -98,6 +112,10 @@ class KeyDecoder {
     bool awaiting_ = false; // an answer is awaited
     bool held_ = false;     // the pending sequence is held as a possible answer
     bool dropping_ = false; // the pending sequence passed `longest_answer`: none of it is kept
+    bool cursor_reports_ = false; // a cursor position report is awaited
+    std::uint8_t c1_ = 0;         // the 8-bit introducer the pending sequence came with; 0: none
+    std::string controls_;        // control bytes inside the pending sequence
+    int mouse_left_ = 0;
     std::size_t dropped_ = 0;
     std::chrono::microseconds waited_{0};
     std::deque<std::string> keys_;

@@ -346,4 +346,29 @@ TEST(TerminalAnswers, AnEndlessAnswerSwallowsNoKeyThatNoAnswerHolds) {
     expect_only_a_key_ends_it(terminal, 1000ms, 300ms, "\r"); // Enter
 }
 
+// What terminals send that is not a key, unasked, between frames: reports of the cursor, of
+// focus and of the mouse, the marks around a paste, OSC strings, answers in their 8-bit forms
+// and answers with a control byte inside. None of it ends the run; a key does.
+TEST(TerminalAnswers, WhatIsNotAKeyNeverEndsIt) {
+    const std::string not_keys[] = {
+        "\x1b[12;40R",
+        "\x1b[I\x1b[O",
+        "\x1b[<0;10;5M\x1b[<0;10;5m\x1b[M !!\x1b[32;10;5M",
+        "\x1b[200~\x1b[201~",
+        "\x1b]11;rgb:0000/0000/0000\x1b\\\x1b]lzarn\x1b\\",
+        "\x9b?62;22c\x9b"
+        "0n\x9fGi=31;OK\x9c\x90>|XTerm(379)\x9c",
+        "\x1b[?62;\r22c\x1b_Gi=31;\x03OK\x1b\\",
+    };
+    for (const std::string& bytes : not_keys) {
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        ScriptedTerminal terminal({{"\x1b[c", "\x1b[?62;22c"}, {"\x1b[5n", "\x1b[0n"}});
+        ASSERT_TRUE(terminal.opened());
+        terminal.start("xterm-256color");
+        ASSERT_EQ(terminal.exit_status(300ms), -1) << "it ended without a key";
+        terminal.send(bytes);
+        expect_only_a_key_ends_it(terminal, 500ms);
+    }
+}
+
 } // namespace

@@ -64,7 +64,6 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"overlong_three_byte_form", "\xe0\x80", {"\xe0", "\x80"}},
                     Case{"surrogate_is_refused", "\xed\xa0\x80", {"\xed", "\xa0", "\x80"}},
                     Case{"character_cut_by_ascii", "\xe2\x96q", {"\xe2\x96", "q"}},
-                    Case{"control_byte_breaks_csi", esc + "[1\x03", {esc + "[1", "\x03"}},
                     Case{"lone_escape_waits", esc, {}, need_more},
                     Case{"partial_csi_waits", esc + "[1;", {}, need_more},
                     Case{"partial_character_waits", "a\xe2\x96", {"a"}, need_more}),
@@ -221,8 +220,77 @@ INSTANTIATE_TEST_SUITE_P(
                   {esc + "_Gi=31;" + std::string(2000, 'A')},
                   {"\r"}},
         ReplyCase{"shift_right_of_rxvt_is_a_key", esc + "[c", {}, {esc + "[c"}},
+        ReplyCase{"control_byte_cuts_a_key", esc + "[1\x03", {}, {esc + "[1", "\x03"}},
+        ReplyCase{"control_byte_in_a_cut_answer_is_a_key",
+                  esc + "_Gi=31\x03",
+                  {esc + "_Gi=31"},
+                  {"\x03"}},
         ReplyCase{"kitty_keyboard_key_is_a_key", esc + "[97;5u", {}, {esc + "[97;5u"}}),
     [](const testing::TestParamInfo<ReplyCase>& param) { return std::string(param.param.name); });
+
+// What terminals send unasked, or in forms and with bytes the answers above do not have: none
+// of it is a key, while keys around it and the text of a paste are.
+INSTANTIATE_TEST_SUITE_P(
+    NotKeys, ReplyTable,
+    testing::Values(
+        ReplyCase{"cursor_report", esc + "[12;40R", {esc + "[12;40R"}, {}},
+        ReplyCase{
+            "cursor_report_at_row_1_past_the_modifiers", esc + "[1;17R", {esc + "[1;17R"}, {}},
+        ReplyCase{"shift_f3_is_a_key", esc + "[1;2R", {}, {esc + "[1;2R"}},
+        ReplyCase{"focus_in_and_out", esc + "[I" + esc + "[O", {esc + "[I", esc + "[O"}, {}},
+        ReplyCase{"sgr_mouse_press_and_release",
+                  esc + "[<0;10;5M" + esc + "[<0;10;5m",
+                  {esc + "[<0;10;5M", esc + "[<0;10;5m"},
+                  {}},
+        ReplyCase{"x10_mouse_report_of_any_bytes",
+                  esc + "[M \x21\xff" + "q",
+                  {esc + "[M \x21\xff"},
+                  {"q"}},
+        ReplyCase{"rxvt_mouse_report", esc + "[32;10;5M", {esc + "[32;10;5M"}, {}},
+        ReplyCase{"paste_marks_around_keys",
+                  esc + "[200~hi\r" + esc + "[201~",
+                  {esc + "[200~", esc + "[201~"},
+                  {"h", "i", "\r"}},
+        ReplyCase{"osc_colour_report",
+                  esc + "]11;rgb:0000/0000/0000" + st,
+                  {esc + "]11;rgb:0000/0000/0000" + st},
+                  {}},
+        ReplyCase{"osc_title_report", esc + "]lzarn" + st, {esc + "]lzarn" + st}, {}},
+        ReplyCase{"c1_device_attributes", "\x9b?62;4c", {esc + "[?62;4c"}, {}},
+        ReplyCase{"c1_status_and_cursor_report",
+                  "\x9b"
+                  "0n\x9b"
+                  "3;4R",
+                  {esc + "[0n", esc + "[3;4R"},
+                  {}},
+        ReplyCase{"c1_kitty_answer_ended_by_c1_st", "\x9fGi=31;OK\x9c", {kitty_ok}, {}},
+        ReplyCase{"c1_version_answer",
+                  "\x90>|XTerm(379)\x9c"
+                  "q",
+                  {esc + "P>|XTerm(379)" + st},
+                  {"q"}},
+        ReplyCase{"c1_key_given_up_stays_as_it_came",
+                  "\x9b"
+                  "1",
+                  {},
+                  {"\x9b"
+                   "1"}},
+        ReplyCase{"lone_c1_string_terminator", "\x9c", {}, {}},
+        ReplyCase{"control_bytes_inside_an_answer",
+                  esc + "[?62;\r4\nc" + esc + "_Gi=31;\x05OK" + st,
+                  {esc + "[?62;4c", kitty_ok},
+                  {}}),
+    [](const testing::TestParamInfo<ReplyCase>& param) { return std::string(param.param.name); });
+
+TEST(KeyDecoder, ACursorReportAwaitedIsNeverAKey) {
+    KeyDecoder decoder;
+    decoder.await_cursor_reports(true);
+    decoder.feed(esc + "[1;2R");
+    EXPECT_EQ(replies_of(decoder), std::vector<std::string>{esc + "[1;2R"});
+    decoder.await_cursor_reports(false);
+    decoder.feed(esc + "[1;2R");
+    EXPECT_EQ(keys_of(decoder), std::vector<std::string>{esc + "[1;2R"}) << "Shift+F3";
+}
 
 TEST(KeyDecoder, ASequencePastTheBoundIsDroppedWholeAndNoneOfItIsAKey) {
     struct Dropped {
