@@ -4,7 +4,13 @@ namespace console {
 
 AnswerWait::AnswerWait(Clock::time_point asked, std::chrono::milliseconds limit,
                        std::chrono::milliseconds grace)
-    : deadline_(asked + limit), grace_end_(deadline_ + grace) {}
+    : deadline_(asked + limit), grace_end_(deadline_ + grace), grace_(grace) {}
+
+void AnswerWait::nearly_answered(Clock::time_point at) {
+    if (at + settle >= deadline_) return;
+    deadline_ = at + settle;
+    grace_end_ = deadline_ + grace_;
+}
 
 std::chrono::milliseconds AnswerWait::next_wait(Clock::time_point now, bool answered,
                                                 bool half_read) const {

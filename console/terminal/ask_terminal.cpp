@@ -42,17 +42,26 @@ Input read_input(int fd, KeyDecoder& decoder, std::chrono::milliseconds wait) {
     return input;
 }
 
-TerminalAnswers ask_terminal(TerminalSession& session, KeyDecoder& decoder, std::string_view query,
-                             std::chrono::milliseconds limit) {
-    TerminalAnswers answers;
-    if (!session.input_is_terminal() || !session.output_is_terminal()) return answers;
-    session.write_all(query);
+void ask_terminal(TerminalSession& session, KeyDecoder& decoder, const Questions& questions,
+                  TerminalAnswers& answers, std::chrono::milliseconds limit) {
+    if (!session.input_is_terminal() || !session.output_is_terminal()) return;
+    if (questions.text.empty()) return;
+    session.write_all(questions.text);
     auto last = AnswerWait::Clock::now();
-    const AnswerWait wait(last, limit, KeyDecoder::answer_timeout);
+    AnswerWait wait(last, limit, KeyDecoder::answer_timeout);
+    // Whether the device attributes came, for this round.
+    answers.complete = false;
+    bool nearly = false;
     decoder.await_answers(true);
+    decoder.await_cursor_reports(questions.cursor_last);
     for (;;) {
         const auto now = AnswerWait::Clock::now();
-        const auto left = wait.next_wait(now, answers.complete, decoder.holding_answer());
+        const bool answered = questions.cursor_last ? answers.cursor_column > 0 : answers.complete;
+        if (questions.cursor_last && answers.complete && !nearly) {
+            nearly = true;
+            wait.nearly_answered(now);
+        }
+        const auto left = wait.next_wait(now, answered, decoder.holding_answer());
         if (left.count() <= 0) break;
         const Input input = read_input(session.input_fd(), decoder, std::min(left, longest_sleep));
         // Time counts for a half-read sequence only while nothing more came.
@@ -65,8 +74,8 @@ TerminalAnswers ask_terminal(TerminalSession& session, KeyDecoder& decoder, std:
         // A terminating signal ends the wait: the run's own end must not sit out the limit.
         if (!input.open || pending_termination() != 0) break;
     }
+    decoder.await_cursor_reports(false);
     decoder.await_answers(false);
-    return answers;
 }
 
 } // namespace console

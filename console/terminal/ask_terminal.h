@@ -11,10 +11,11 @@
 
 namespace console {
 
-// Asks the terminal `query` and reads its answers until the device attributes come (see
+// Asks the terminal `questions` and reads its answers into `answers` until the last comes (see
 // `AnswerWait`). The input must be raw already. Keys typed meanwhile stay in `decoder`.
-TerminalAnswers ask_terminal(TerminalSession& session, KeyDecoder& decoder, std::string_view query,
-                             std::chrono::milliseconds limit = AnswerWait::default_limit);
+void ask_terminal(TerminalSession& session, KeyDecoder& decoder, const Questions& questions,
+                  TerminalAnswers& answers,
+                  std::chrono::milliseconds limit = AnswerWait::default_limit);
 
 struct Input {
     bool open = true;      // false once the input has hung up

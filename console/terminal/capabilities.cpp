@@ -66,11 +66,18 @@ TerminalCapabilities capabilities_of(const TerminalEnvironment& environment) {
 }
 
 Asking asking_for(const TerminalCapabilities& terminal) {
-    return {terminal.linux_console, terminal.multiplexer, terminal.colours_in_doubt};
+    return {terminal.linux_console, terminal.multiplexer, terminal.colours_in_doubt,
+            terminal.characters == CharacterSet::utf8};
 }
 
 TerminalCapabilities with_answers(TerminalCapabilities terminal, const TerminalAnswers& answers) {
     terminal.pixels = pixel_protocol_of(answers, terminal.no_colour);
+    terminal.multiplexer = terminal.multiplexer || answers.multiplexer();
+    if (terminal.characters == CharacterSet::utf8 && !answers.decodes_utf8()) {
+        // The locale says UTF-8 and the terminal does not decode it: as in the C locale.
+        terminal.characters = CharacterSet::ascii;
+        terminal.codeset = TerminalCapabilities{}.codeset;
+    }
     if (!terminal.colours_in_doubt) return terminal;
     if (answers.direct_colour || answers.colours >= (1 << 24)) {
         terminal.colours = ColourDepth::truecolor;

@@ -50,9 +50,10 @@ struct TerminalAnswers;
 struct Asking;
 // Which questions the terminal may be asked without showing any of them.
 Asking asking_for(const TerminalCapabilities& terminal);
-// What the terminal can do once it has answered: its pixels, and its colours where the
-// environment left them in doubt (a palette of 256 entries, XTGETTCAP's Co or RGB); where it
-// does not answer, the environment's count stands.
+// What the terminal can do once it has answered: its pixels, whether it is a multiplexer by its
+// own name, plain ASCII where it does not decode the UTF-8 the locale names, and its colours
+// where the environment left them in doubt (a palette of 256 entries, XTGETTCAP's Co or RGB);
+// where it does not answer, the environment's word stands.
 TerminalCapabilities with_answers(TerminalCapabilities terminal, const TerminalAnswers& answers);
 // The pixel protocol the terminal's answers offer: kitty images first, then sixels; none under
 // NO_COLOR, since a picture has no "no colour" and cells do.

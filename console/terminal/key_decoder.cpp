@@ -178,8 +178,9 @@ void KeyDecoder::csi_byte(std::uint8_t byte) {
 bool KeyDecoder::control_inside(std::uint8_t byte) {
     if (dropping_ || byte == escape || (byte >= 0x20 && byte != delete_byte)) return false;
     if (state_ != State::csi && byte == bell) return false; // ends a string
-    // Kept aside: part of the sequence if it goes on, a key if it is given up.
-    controls_ += static_cast<char>(byte);
+    // Part of the sequence if it goes on; where it is given up, it is cut here instead.
+    if (pending_.size() < longest_answer) control_at_.push_back(pending_.size());
+    add(byte);
     return true;
 }
 
@@ -196,9 +197,7 @@ void KeyDecoder::string_byte(std::uint8_t byte) {
         } else {
             pending_.pop_back();
         }
-        std::string controls = std::move(controls_);
-        complete_reply();
-        keys_from(controls);
+        give_up();
         begin(State::escape, escape);
         escape_byte(byte);
         return;
@@ -227,7 +226,10 @@ void KeyDecoder::string_byte(std::uint8_t byte) {
 }
 
 bool KeyDecoder::c1_byte(std::uint8_t byte) {
-    if (byte == string_terminator) return true; // a string's end without its start
+    if (byte == string_terminator) {
+        ++dropped_; // a string's end without its start
+        return true;
+    }
     const char form = seven_bit_form(byte);
     if (form == 0) return false;
     begin(State::escape, escape);
@@ -278,6 +280,7 @@ void KeyDecoder::add(std::uint8_t byte) {
         dropping_ = true;
         dropped_ += pending_.size();
         pending_.clear();
+        control_at_.clear();
     }
     if (dropping_) {
         ++dropped_;
@@ -322,7 +325,10 @@ KeyDecoder::Status KeyDecoder::elapse(std::chrono::microseconds elapsed) {
     waited_ += elapsed;
     const bool held = answer_shaped() || (held_ && state_ != State::ss3 && state_ != State::utf8);
     if (waited_ < (held ? answer_timeout : escape_timeout)) return status();
+    const std::chrono::microseconds waited = waited_;
     give_up();
+    // What was read again after a cut came as long ago as the rest.
+    if (state_ != State::ground) return elapse(waited);
     return status();
 }
 
@@ -330,18 +336,28 @@ void KeyDecoder::give_up() {
     // A half-read answer never becomes a key; a lone ESC is the Escape key all the same.
     const bool held =
         held_ && state_ != State::escape && state_ != State::ss3 && state_ != State::utf8;
-    std::string controls = std::move(controls_);
+    // Cut at its first control byte, which is a key, and the rest read again after it.
+    std::string rest;
+    if (!control_at_.empty()) {
+        rest = pending_.substr(control_at_.front());
+        pending_.resize(control_at_.front());
+        control_at_.clear();
+    }
     if (answer_shaped() || held) {
         complete_reply();
     } else {
         complete();
     }
-    keys_from(controls);
+    for (const char c : rest)
+        feed(static_cast<std::uint8_t>(c));
 }
 
-void KeyDecoder::keys_from(std::string_view controls) {
-    for (const char c : controls)
-        keys_.emplace_back(1, c);
+void KeyDecoder::drop_controls() {
+    // From the last, so that the places before stay right.
+    for (auto at = control_at_.rbegin(); at != control_at_.rend(); ++at)
+        pending_.erase(*at, 1);
+    dropped_ += control_at_.size();
+    control_at_.clear();
 }
 
 std::string KeyDecoder::take_reply() {
@@ -365,6 +381,7 @@ void KeyDecoder::begin(State state, std::uint8_t byte) {
 }
 
 void KeyDecoder::complete() {
+    drop_controls();
     if (answer_shaped()) {
         complete_reply();
         return;
@@ -378,6 +395,7 @@ void KeyDecoder::complete() {
 }
 
 void KeyDecoder::complete_reply() {
+    drop_controls();
     if (!dropping_ && !pending_.empty()) replies_.push_back(std::move(pending_));
     reset();
 }
@@ -389,7 +407,7 @@ void KeyDecoder::reset() {
     held_ = false;
     dropping_ = false;
     c1_ = 0;
-    controls_.clear();
+    control_at_.clear();
     mouse_left_ = 0;
     waited_ = std::chrono::microseconds{0};
 }

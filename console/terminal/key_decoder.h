@@ -5,6 +5,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace console {
 
@@ -64,7 +65,8 @@ class KeyDecoder {
     // The oldest reply from the terminal, whole; empty when there is none.
     std::string take_reply();
 
-    // Bytes of sequences past `longest_answer`, dropped so far.
+    // Bytes dropped so far: of sequences past `longest_answer`, control bytes inside sequences
+    // that went on to their ends, string terminators without a string.
     std::size_t dropped() const { return dropped_; }
 
   private:
@@ -98,7 +100,7 @@ class KeyDecoder {
     void complete_reply();
     void reset();
     void give_up_and_refeed(std::uint8_t byte);
-    void keys_from(std::string_view controls);
+    void drop_controls();
     bool answer_shaped() const;
     bool report_shaped() const;
     Status status() const { return state_ == State::ground ? Status::idle : Status::need_more; }
@@ -114,7 +116,7 @@ class KeyDecoder {
     bool dropping_ = false; // the pending sequence passed `longest_answer`: none of it is kept
     bool cursor_reports_ = false; // a cursor position report is awaited
     std::uint8_t c1_ = 0;         // the 8-bit introducer the pending sequence came with; 0: none
-    std::string controls_;        // control bytes inside the pending sequence
+    std::vector<std::size_t> control_at_; // where control bytes are inside the pending sequence
     int mouse_left_ = 0;
     std::size_t dropped_ = 0;
     std::chrono::microseconds waited_{0};

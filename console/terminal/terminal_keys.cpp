@@ -23,11 +23,11 @@ void TerminalKeys::take_in(std::string_view bytes) {
     came(!bytes.empty());
 }
 
-TerminalAnswers TerminalKeys::ask(TerminalSession& session, std::string_view query) {
-    const TerminalAnswers answers = ask_terminal(session, decoder_, query);
+void TerminalKeys::ask(TerminalSession& session, const Questions& questions,
+                       TerminalAnswers& answers) {
+    ask_terminal(session, decoder_, questions, answers);
     // The wait for answers timed its own half-read sequences.
     last_read_ = now_();
-    return answers;
 }
 
 void TerminalKeys::came(bool bytes) {

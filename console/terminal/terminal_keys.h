@@ -38,9 +38,10 @@ class TerminalKeys {
     std::string take_reply() { return decoder_.take_reply(); }
     // Whether what starts like a key may be an answer awaited (see KeyDecoder).
     void await_answers(bool on) { decoder_.await_answers(on); }
-    // Asks the terminal `query` (see ask_terminal): its answers are read through the same
-    // decoder, and keys typed meanwhile are kept.
-    TerminalAnswers ask(TerminalSession& session, std::string_view query);
+    void await_cursor_reports(bool on) { decoder_.await_cursor_reports(on); }
+    // Asks the terminal `questions` (see ask_terminal): its answers are read through the same
+    // decoder into `answers`, and keys typed meanwhile are kept.
+    void ask(TerminalSession& session, const Questions& questions, TerminalAnswers& answers);
 
   private:
     void came(bool bytes);

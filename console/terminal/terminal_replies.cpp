@@ -14,23 +14,47 @@ struct Question {
     bool about_colours;  // asked only where the colours are in doubt
 };
 
-// Device attributes stay last. The kitty query names image 31, a one-pixel image the terminal
+constexpr std::string_view device_attributes_request = "\x1b[c";
+constexpr std::string_view cursor_position_request = "\x1b[2H\x1b[6n";
+// On the alternate screen, before anything is drawn: the cursor's place asked at the start of
+// row 2, since at row 1 the answer has the shape of a function key's; where the locale says
+// UTF-8, after an e acute there, erased at once.
+constexpr std::string_view utf8_probe = "\x1b[2H\xc3\xa9\x1b[6n\x1b[2H\x1b[K";
+
+// Control sequences, which every terminal takes without a trace; the first round.
+constexpr Question first_round[] = {
+    {"\x1b[>q", true, true, false},
+    {"\x1b[14t", true, true, false},
+    {"\x1b[5n", true, true, false},
+};
+
+// Strings; the second round. The kitty query names image 31, a one-pixel image the terminal
 // only checks, never keeps. Some terminals take kitty images but not edits of them: image 7530,
 // one pixel, is sent unseen, edited with an answer asked for, and deleted. Colour 255 of the
 // palette exists only in a terminal of 256 colours; XTGETTCAP asks for terminfo's Co and RGB (in
 // hex) where the terminal allows it.
-constexpr Question questions[] = {
+constexpr Question second_round[] = {
     {"\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\", false, false, false},
     {"\x1b_Ga=t,q=2,i=7530,s=1,v=1,t=d,f=24;AAAA\x1b\\"
      "\x1b_Ga=f,r=1,i=7530,x=0,y=0,s=1,v=1,t=d,f=24;AAAA\x1b\\"
      "\x1b_Ga=d,d=I,q=2,i=7530\x1b\\",
      false, false, false},
-    {"\x1b[14t", true, true, false},
     {"\x1b]4;255;?\x1b\\", false, true, true},
     {"\x1bP+q436f\x1b\\", false, false, true},
     {"\x1bP+q524742\x1b\\", false, false, true},
-    {"\x1b[c", true, true, false},
 };
+
+template <std::size_t count>
+std::string asked(const Question (&questions)[count], const Asking& where) {
+    std::string query;
+    for (const Question& question : questions) {
+        if (where.linux_console && !question.to_console) continue;
+        if (where.multiplexer && !question.to_multiplexer) continue;
+        if (question.about_colours && !where.colours) continue;
+        query += question.text;
+    }
+    return query;
+}
 
 constexpr int most_colours = 1 << 24;
 
@@ -70,6 +94,12 @@ void device_attributes(TerminalAnswers& answers, std::string_view reply) {
     for (std::size_t i = 1; i < numbers.size(); ++i)
         if (numbers[i] == 4) answers.sixel = true;
     answers.complete = true;
+}
+
+// ESC [ row ; column R.
+void cursor_report(TerminalAnswers& answers, std::string_view reply) {
+    const std::vector<int> numbers = parameters(reply.substr(2, reply.size() - 3));
+    if (numbers.size() == 2 && numbers[1] > 0) answers.cursor_column = numbers[1];
 }
 
 void window_report(TerminalAnswers& answers, std::string_view reply) {
@@ -119,15 +149,25 @@ void terminal_capability(TerminalAnswers& answers, std::string_view body) {
 
 } // namespace
 
-std::string terminal_query(const Asking& where) {
-    std::string query;
-    for (const Question& question : questions) {
-        if (where.linux_console && !question.to_console) continue;
-        if (where.multiplexer && !question.to_multiplexer) continue;
-        if (question.about_colours && !where.colours) continue;
-        query += question.text;
-    }
-    return query;
+Questions first_questions(const Asking& where) {
+    std::string text = asked(first_round, where);
+    text += device_attributes_request;
+    text += where.utf8 ? utf8_probe : cursor_position_request;
+    return {std::move(text), true};
+}
+
+Questions string_questions(const Asking& where, const TerminalAnswers& first) {
+    if (!first.complete) return {};
+    Asking known = where;
+    known.multiplexer = where.multiplexer || first.multiplexer();
+    std::string text = asked(second_round, known);
+    if (text.empty()) return {};
+    text += device_attributes_request;
+    return {std::move(text), false};
+}
+
+bool TerminalAnswers::multiplexer() const {
+    return version.starts_with("tmux") || version.starts_with("screen");
 }
 
 void take_reply(TerminalAnswers& answers, std::string_view reply) {
@@ -142,9 +182,13 @@ void take_reply(TerminalAnswers& answers, std::string_view reply) {
         palette_colour(answers, string_body(reply, "\x1b]4;"));
     } else if (reply.starts_with("\x1bP1+r")) {
         terminal_capability(answers, string_body(reply, "\x1bP1+r"));
+    } else if (reply.starts_with("\x1bP>|")) {
+        answers.version = string_body(reply, "\x1bP>|");
     } else if (reply.size() >= 3 && reply.starts_with("\x1b[")) {
         if (reply.back() == 'c' && reply[2] == '?') device_attributes(answers, reply);
         if (reply.back() == 't') window_report(answers, reply);
+        if (reply.back() == 'R') cursor_report(answers, reply);
+        if (reply == "\x1b[0n" || reply == "\x1b[3n") answers.status = true;
     }
 }
 

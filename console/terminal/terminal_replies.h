@@ -15,11 +15,30 @@ struct Asking {
     bool multiplexer = false;   // tmux takes an ESC _ string as the pane's title, GNU screen
                                 // passes an ESC P string's text on to its own terminal
     bool colours = false;       // the colour count is in doubt: ask the terminal for it
+    bool utf8 = false;          // the locale says UTF-8: ask whether the terminal decodes it
 };
 
-// The questions for `where`, Primary Device Attributes last: every terminal answers it, and
-// answers in order, so its reply says that any other answer has come already.
-std::string terminal_query(const Asking& where = {});
+// One round of questions, and which answer comes last: terminals answer in order, so that one
+// says that every other answer has come already.
+struct Questions {
+    std::string text;
+    bool cursor_last = false; // the cursor position report ends it, else the device attributes
+};
+
+// The first round, questions every terminal takes without a trace: what the terminal is
+// (XTVERSION), its window's pixels, whether it answers the status request, Primary Device
+// Attributes, and last the cursor's place at the start of row 2, where the locale says UTF-8
+// after one two-byte character there, which says whether the terminal decodes UTF-8 (the
+// character is erased at once). A terminal answers the cursor position wherever it answers the
+// device attributes, and some answer it alone.
+Questions first_questions(const Asking& where = {});
+
+struct TerminalAnswers;
+// The second round, the strings some terminals show or take as a title where they do not know
+// them (kitty images, the palette, XTGETTCAP), for `where` as the first round's answers made it
+// out; empty where there is nothing to ask or the terminal is not known to take them: it has
+// to have answered the device attributes. The device attributes end it.
+Questions string_questions(const Asking& where, const TerminalAnswers& first);
 
 struct TerminalAnswers {
     bool kitty_graphics = false;
@@ -29,7 +48,17 @@ struct TerminalAnswers {
     int pixel_height = 0;
     int colours = 0;            // palette entries or colours the terminal says it has; 0: not told
     bool direct_colour = false; // it takes 24-bit colour (XTGETTCAP RGB)
-    bool complete = false;      // the device attributes came, so nothing more will
+    bool complete = false;      // the device attributes came, so nothing asked before will
+    bool status = false;        // it answered the status request
+    int cursor_column = 0;      // where a cursor position report put the cursor; 0: none came
+    std::string version;        // its name and version, as XTVERSION answers; empty: not told
+
+    // It is a multiplexer by its own name (tmux, GNU screen), also where the environment does
+    // not say so (reached over ssh from inside one).
+    bool multiplexer() const;
+    // Whether it decodes UTF-8, as far as the cursor after the two-byte character says:
+    // false where it moved two columns; true where it moved one or nothing told.
+    bool decodes_utf8() const { return cursor_column == 0 || cursor_column == 2; }
 };
 
 // Takes one reply into `answers`; anything it does not ask about is left alone.

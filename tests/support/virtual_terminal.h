@@ -14,8 +14,9 @@ namespace test_support {
 // (ED, EL), colours (SGR: 30-37, 40-47, 90-97, 100-107, 39, 49, 0, 38/48;5;n and 38/48;2;r;g;b),
 // the private modes for the cursor (25), autowrap (7) and the alternate screen (1049), and
 // UTF-8 text with deferred wrapping at the right edge. Questions to the terminal (device
-// attributes, status, window size) and graphics commands (ESC _ ... ESC \) are counted and
-// change nothing, as in a terminal that does not answer. Anything else is counted as unknown.
+// attributes, status, cursor position, window size, version) and graphics commands (ESC _ ... ESC
+// \) are counted and change nothing, as in a terminal that does not answer. Anything else is
+// counted as unknown.
 struct VtCell {
     char32_t ch = U' ';
     // -1: the terminal's default; 0-15 the ANSI colours (8-15 bright); 16-255 the rest of the
@@ -73,6 +74,7 @@ class VirtualTerminal {
                 state_ = State::csi;
                 params_.clear();
                 private_ = false;
+                version_ = false;
             } else if (b == '_') {
                 state_ = State::apc;
                 ++queries_;
@@ -84,6 +86,8 @@ class VirtualTerminal {
         case State::csi:
             if (b == '?' && params_.empty()) {
                 private_ = true;
+            } else if (b == '>' && params_.empty()) {
+                version_ = true;
             } else if ((b >= '0' && b <= '9') || b == ';') {
                 params_ += static_cast<char>(b);
             } else if (b >= 0x40 && b <= 0x7E) {
@@ -159,6 +163,14 @@ class VirtualTerminal {
     void sequence(char final) {
         const std::vector<int> n = numbers();
         const int first = n[0] == 0 ? 1 : n[0];
+        if (version_) {
+            if (final == 'q') {
+                ++queries_;
+            } else {
+                ++unknown_;
+            }
+            return;
+        }
         if (private_) {
             if (final != 'h' && final != 'l') {
                 ++unknown_;
@@ -303,6 +315,7 @@ class VirtualTerminal {
     State state_ = State::text;
     std::string params_;
     bool private_ = false;
+    bool version_ = false; // ESC [ >
     char32_t utf8_ = 0;
     int utf8_left_ = 0;
     int row_ = 1;

@@ -343,7 +343,8 @@ TEST(TerminalAnswers, AnEndlessAnswerSwallowsNoKeyThatNoAnswerHolds) {
     terminal.mute(); // a terminal does not answer inside its own string
     terminal.send("\x1b_G");
     terminal.flood([] { return std::string(4096, 'A'); });
-    expect_only_a_key_ends_it(terminal, 1000ms, 300ms, "\r"); // Enter
+    // The status answer owed is waited for at the end, for a second at most.
+    expect_only_a_key_ends_it(terminal, 1000ms, 1300ms, "\r"); // Enter
 }
 
 // What terminals send that is not a key, unasked, between frames: reports of the cursor, of

@@ -16,6 +16,15 @@ namespace {
 // Presenting more often than this costs bytes and terminal time for nothing the eye can use.
 constexpr auto present_interval = std::chrono::microseconds(1'000'000 / 30);
 
+constexpr std::string_view cursor_position_request = "\x1b[6n";
+// The end of a run waits this long at most for the answers still owed: a terminal that takes
+// longer is taken not to answer at all.
+constexpr auto longest_wait_for_owed = std::chrono::milliseconds(1000);
+
+std::string_view request_of(Asked kind) {
+    return kind == Asked::status ? status_request : cursor_position_request;
+}
+
 } // namespace
 
 bool PixelTerminalHost::usable(const TerminalCapabilities& terminal) {
@@ -58,7 +67,17 @@ bool PixelTerminalHost::open_graphics() {
 
 void PixelTerminalHost::ask_terminal_once() {
     if (!questions_.ask_once(keys_, session_, asking_for(terminal_))) return;
-    terminal_ = with_answers(terminal_, questions_.answers());
+    const TerminalAnswers& answers = questions_.answers();
+    if (answers.status) {
+        pacing_ = Asked::status;
+    } else if (answers.cursor_column > 0) {
+        pacing_ = Asked::cursor_position;
+    } else {
+        // The start-up round's last answer may still come, late: it is a report, not a key.
+        late_report_until_ = std::chrono::steady_clock::now() + OwedAnswers::written_off_after;
+        expect_answers();
+    }
+    terminal_ = with_answers(terminal_, answers);
     drawing_ = way_of_drawing(questions_.answers(), terminal_.no_colour,
                               questions_.size().pixel_width > 0);
     terminal_.pixels = drawing_ == WayOfDrawing::sixel   ? PixelProtocol::sixel
@@ -92,19 +111,35 @@ void PixelTerminalHost::draw(const ScreenModel& screen) {
                     flow_.link_rate());
     if (drawing.picture) flow_.picture_sent(drawing.bytes.size(), drawing.at_least);
     write(drawing.bytes);
-    if (questions_.answers().complete && !lost_) {
-        write(status_request);
+    expect_answers();
+    // While the last question is still owed, past its deadline, the drawings go unpaced: the
+    // answer will tell when it comes.
+    if (pacing_ && !owed_.owes(*pacing_) && !lost_) {
+        write(request_of(*pacing_));
         flow_.echo_requested();
-        // Its answer, should it come in pieces, must not be taken for keys.
-        keys_.await_answers(true);
+        awaited_ = owed_.asked(*pacing_, std::chrono::steady_clock::now());
+        expect_answers();
     }
 }
 
+void PixelTerminalHost::expect_answers() {
+    if (pacing_ && owed_.write_off(std::chrono::steady_clock::now(), *pacing_)) {
+        // Unanswered once: not asked again. The cursor position answers wherever the device
+        // attributes do; past it, no question paces the drawings.
+        const bool cursor_answers = questions_.answers().cursor_column > 0;
+        pacing_ = pacing_ == Asked::status && cursor_answers
+                      ? std::optional<Asked>(Asked::cursor_position)
+                      : std::nullopt;
+    }
+    // An answer owed, should it come in pieces or late, must not be taken for keys.
+    keys_.await_answers(owed_.owes());
+    keys_.await_cursor_reports(owed_.owes(Asked::cursor_position) ||
+                               std::chrono::steady_clock::now() < late_report_until_);
+}
+
 bool PixelTerminalHost::output_ready() {
-    if (flow_.awaiting_echo()) return false;
-    // Past its deadline the answer is no longer awaited; should it still come, it is an answer.
-    keys_.await_answers(false);
-    return flow_.ready();
+    expect_answers();
+    return !flow_.awaiting_echo() && flow_.ready();
 }
 
 Input PixelTerminalHost::read_keys(std::chrono::milliseconds wait) {
@@ -115,17 +150,30 @@ Input PixelTerminalHost::read_keys(std::chrono::milliseconds wait) {
 }
 
 void PixelTerminalHost::take_replies() {
+    bool any = false;
     while (keys_.has_reply()) {
         const std::string reply = keys_.take_reply();
-        if (reply == status_answer && flow_.echo_answered()) keys_.await_answers(false);
+        any = true;
+        // An answer pays its own question: a late one never stands in for the newest.
+        const std::optional<Asked> kind = answer_kind(reply);
+        if (kind && owed_.answered(*kind) == awaited_ && awaited_ != 0) {
+            awaited_ = 0;
+            flow_.echo_answered();
+        }
         if (questions_.take_reply(reply)) forget_shown();
     }
+    if (any) expect_answers();
 }
 
-void PixelTerminalHost::wait_for_echo() {
-    // Its answer must not arrive while a key is awaited, and count as that key.
-    while (flow_.awaiting_echo() && !lost_)
-        read_keys(std::chrono::milliseconds(10));
+void PixelTerminalHost::wait_for_answers_owed() {
+    const auto now = std::chrono::steady_clock::now();
+    const auto until = std::min(owed_.settled_by(now), now + longest_wait_for_owed);
+    while (owed_.owes() && !lost_ && pending_termination() == 0) {
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        read_keys(std::min(left, std::chrono::milliseconds(10)));
+    }
 }
 
 bool PixelTerminalHost::shown() const {
@@ -150,7 +198,12 @@ void PixelTerminalHost::present(const ScreenModel& screen) {
 void PixelTerminalHost::act_on_signals() {
     if (take_stop_request()) suspend();
     if (take_resize() || take_continued()) {
-        write(questions_.resized());
+        const std::string_view question = questions_.resized();
+        write(question);
+        if (!question.empty()) {
+            owed_.asked(Asked::window_pixels, std::chrono::steady_clock::now());
+            expect_answers();
+        }
         forget_shown(); // the next frame redraws it all, at once
     }
 }
@@ -194,7 +247,8 @@ bool PixelTerminalHost::has_keyboard() const {
 }
 
 void PixelTerminalHost::wait_key(const ScreenModel&) {
-    wait_for_echo();
+    // An answer must not arrive while a key is awaited, and count as that key.
+    wait_for_answers_owed();
     if (lost_) return;
     session_.wait_for_key([this] {
         if (take_stop_request()) session_.suspend_and_resume();
@@ -213,8 +267,8 @@ void PixelTerminalHost::report(const ScreenModel&, std::string_view text) {
 void PixelTerminalHost::finish(const ScreenModel&) {
     if (finished_) return;
     finished_ = true;
-    // The answer to the last status request must reach us, not the shell.
-    wait_for_echo();
+    // The answers still owed must reach us, not the shell.
+    wait_for_answers_owed();
     // Keys typed or pasted after the one that ended the screen saver were meant for it, not
     // for the shell that gets the terminal back.
     session_.discard_input();

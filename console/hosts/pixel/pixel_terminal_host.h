@@ -7,11 +7,14 @@
 #include "console/hosts/pixel/way_of_drawing.h"
 #include "console/terminal/ask_terminal.h"
 #include "console/terminal/capabilities.h"
+#include "console/terminal/owed_answers.h"
 #include "console/terminal/terminal_keys.h"
 #include "console/terminal/terminal_session.h"
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -56,7 +59,11 @@ class PixelTerminalHost : public Host {
     // Reads what came, waiting at most `wait`, into keys and replies.
     Input read_keys(std::chrono::milliseconds wait);
     void take_replies();
-    void wait_for_echo();
+    // Gives up answers owed too long, and tells the keyboard which answers may still come.
+    void expect_answers();
+    // Reads what the terminal still owes, for as long as it may come, so that none of it
+    // reaches the shell or counts as a key.
+    void wait_for_answers_owed();
     void suspend();
     // Ctrl+Z from elsewhere (SIGTSTP), a resize, a continue after a stop.
     void act_on_signals();
@@ -74,9 +81,16 @@ class PixelTerminalHost : public Host {
     bool finished_ = false;
     bool lost_ = false;
     WayOfDrawing drawing_ = WayOfDrawing::cells;
-    // A status request follows every drawing on a terminal that answers: until its answer
-    // comes, the terminal is still busy with the drawing, and the next one waits.
+    // A question follows every drawing on a terminal that answers one: until its answer
+    // comes, the terminal is still busy with the drawing, and the next one waits. The status
+    // request where the terminal answers it, else the cursor position; a question that went
+    // unanswered is not asked again.
     OutputFlow flow_;
+    std::optional<Asked> pacing_;
+    OwedAnswers owed_;
+    std::uint64_t awaited_ = 0; // the number of the question the flow waits on; 0: none
+    // Until then, a cursor position report is the start-up round's, come late.
+    std::chrono::steady_clock::time_point late_report_until_{};
 };
 
 } // namespace console

@@ -13,7 +13,9 @@ bool TerminalQuestions::ask_once(TerminalKeys& keys, TerminalSession& session,
                                  const Asking& where) {
     if (asked_) return false;
     asked_ = true;
-    answers_ = keys.ask(session, terminal_query(where));
+    // What the terminal is first: the strings of the second round go only where it is known.
+    keys.ask(session, first_questions(where), answers_);
+    keys.ask(session, string_questions(where, answers_), answers_);
     read_size();
     return true;
 }

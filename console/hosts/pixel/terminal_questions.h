@@ -20,7 +20,8 @@ class TerminalQuestions {
 
     explicit TerminalQuestions(SizeReader read_size);
 
-    // The start-up questions for `where`, asked once: false when they were asked already.
+    // The start-up questions for `where`, in two rounds (see first_questions), asked once:
+    // false when they were asked already.
     bool ask_once(TerminalKeys& keys, TerminalSession& session, const Asking& where);
     const TerminalAnswers& answers() const { return answers_; }
     const TerminalSize& size() const { return size_; }

@@ -39,4 +39,18 @@ TEST(AnswerWait, RoundsUpSoThatAWaitIsNeverZeroBeforeItsEnd) {
     EXPECT_EQ(wait.next_wait(asked + 1499ms + 100us, false, false), 1ms);
 }
 
+// Where the answer before the last has come, the last follows at once if at all: a terminal
+// that answers the device attributes and not the cursor position costs `settle`, not the limit.
+TEST(AnswerWait, TheAnswerBeforeTheLastShortensTheWait) {
+    const AnswerWait::Clock::time_point asked{};
+    AnswerWait wait(asked, 1500ms, 1000ms);
+    wait.nearly_answered(asked + 10ms);
+    EXPECT_EQ(wait.next_wait(asked + 10ms, false, false), AnswerWait::settle);
+    EXPECT_EQ(wait.next_wait(asked + 10ms + AnswerWait::settle, false, false), 0ms);
+    EXPECT_EQ(wait.next_wait(asked + 10ms + AnswerWait::settle, false, true), 1000ms);
+    AnswerWait late(asked, 1500ms, 1000ms);
+    late.nearly_answered(asked + 1400ms);
+    EXPECT_EQ(late.next_wait(asked + 1400ms, false, false), 100ms) << "never past the limit";
+}
+
 } // namespace

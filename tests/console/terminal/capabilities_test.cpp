@@ -213,3 +213,33 @@ TEST(Capabilities, MultiplexersAreKnownByTheirTermOrTheirVariables) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace console;
+
+// A terminal that shows an e acute as two characters does not decode the UTF-8 the locale
+// names: it gets what the C locale gets. One that says it is tmux is a multiplexer, also where
+// the environment does not say so.
+TEST(Capabilities, TheTerminalsAnswersTellItsCharactersAndWhetherItIsAMultiplexer) {
+    const TerminalCapabilities utf8 =
+        capabilities_of({"UTF-8", "xterm-256color", nullptr, nullptr});
+    TerminalAnswers two_columns;
+    two_columns.cursor_column = 3;
+    const TerminalCapabilities latin = with_answers(utf8, two_columns);
+    EXPECT_EQ(latin.characters, CharacterSet::ascii);
+    EXPECT_EQ(latin.codeset, capabilities_of({"", nullptr, nullptr, nullptr}).codeset);
+    TerminalAnswers one_column;
+    one_column.cursor_column = 2;
+    EXPECT_EQ(with_answers(utf8, one_column).characters, CharacterSet::utf8);
+    EXPECT_EQ(with_answers(utf8, TerminalAnswers{}).characters, CharacterSet::utf8) << "not told";
+    const TerminalCapabilities cp437 = capabilities_of({"CP437", "xterm", nullptr, nullptr});
+    EXPECT_EQ(with_answers(cp437, two_columns).characters, CharacterSet::cp437);
+
+    EXPECT_FALSE(utf8.multiplexer);
+    TerminalAnswers tmux;
+    tmux.version = "tmux 3.3a";
+    EXPECT_TRUE(with_answers(utf8, tmux).multiplexer);
+}
+
+} // namespace

@@ -95,11 +95,13 @@ TEST(TerminalReplies, ColoursThePaletteAndTheCapabilitiesTell) {
 }
 
 TEST(TerminalReplies, EachTerminalIsAskedOnlyWhatItTakesWithoutATrace) {
-    using console::terminal_query;
+    using console::first_questions;
+    using console::string_questions;
     struct Case {
         const char* name;
         console::Asking where;
-        std::string query;
+        std::vector<std::string> replies; // to the first round
+        std::string second;
     };
     // The image query, then the test image: sent, edited with an answer asked for, deleted.
     const std::string kitty = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
@@ -107,16 +109,67 @@ TEST(TerminalReplies, EachTerminalIsAskedOnlyWhatItTakesWithoutATrace) {
                               "\x1b_Ga=f,r=1,i=7530,x=0,y=0,s=1,v=1,t=d,f=24;AAAA\x1b\\"
                               "\x1b_Ga=d,d=I,q=2,i=7530\x1b\\";
     const std::string colours = "\x1b]4;255;?\x1b\\\x1bP+q436f\x1b\\\x1bP+q524742\x1b\\";
+    const std::string attributes = "\x1b[?62;22c";
     for (const Case& c : {
-             Case{"terminal", {}, kitty + "\x1b[14t\x1b[c"},
+             Case{"terminal", {}, {attributes}, kitty + "\x1b[c"},
              Case{"terminal_of_few_colours",
                   {false, false, true},
-                  kitty + "\x1b[14t" + colours + "\x1b[c"},
+                  {attributes},
+                  kitty + colours + "\x1b[c"},
              // tmux takes ESC _ as its title; screen prints an ESC P string's text.
-             Case{"multiplexer", {false, true, true}, "\x1b[14t\x1b]4;255;?\x1b\\\x1b[c"},
-             Case{"linux_console", {true, false, false}, "\x1b[14t\x1b[c"},
+             Case{"multiplexer", {false, true, true}, {attributes}, "\x1b]4;255;?\x1b\\\x1b[c"},
+             Case{"multiplexer_of_many_colours", {false, true, false}, {attributes}, ""},
+             Case{"tmux_by_its_own_name",
+                  {false, false, true},
+                  {"\x1bP>|tmux 3.3a\x1b\\", attributes},
+                  "\x1b]4;255;?\x1b\\\x1b[c"},
+             Case{"screen_by_its_own_name", {}, {"\x1bP>|screen\x1b\\", attributes}, ""},
+             Case{"terminal_by_its_own_name",
+                  {},
+                  {"\x1bP>|XTerm(379)\x1b\\", attributes},
+                  kitty + "\x1b[c"},
+             Case{"linux_console", {true, false, false}, {attributes}, ""},
+             // No device attributes: not known to take strings unseen.
+             Case{"terminal_answering_only_the_cursor_position", {}, {"\x1b[1;3R"}, ""},
+             Case{"terminal_answering_nothing", {}, {}, ""},
          }) {
-        EXPECT_EQ(terminal_query(c.where), c.query) << c.name;
+        // Control sequences only, the cursor position report last.
+        const console::Questions first = first_questions(c.where);
+        EXPECT_EQ(first.text, "\x1b[>q\x1b[14t\x1b[5n\x1b[c\x1b[2H\x1b[6n") << c.name;
+        EXPECT_TRUE(first.cursor_last) << c.name;
+        const console::Questions second = string_questions(c.where, answers_to(c.replies));
+        EXPECT_EQ(second.text, c.second) << c.name;
+        EXPECT_FALSE(second.cursor_last) << c.name;
+    }
+    // Where the locale says UTF-8, the cursor's place after an e acute, erased at once.
+    EXPECT_EQ(first_questions({false, false, false, true}).text,
+              "\x1b[>q\x1b[14t\x1b[5n\x1b[c\x1b[2H\xc3\xa9\x1b[6n\x1b[2H\x1b[K");
+}
+
+TEST(TerminalReplies, WhatTheTerminalIsAndWhetherItDecodesUtf8) {
+    struct Case {
+        std::vector<std::string> replies;
+        bool status;
+        int column;
+        bool utf8;
+        bool multiplexer;
+    };
+    for (const Case& c : {
+             Case{{"\x1b[0n", "\x1b[2;2R"}, true, 2, true, false},
+             Case{{"\x1b[3n", "\x1b[2;3R"}, true, 3, false, false}, // e acute as two characters
+             Case{{"\x1b[2;1R"}, false, 1, false, false},
+             Case{{}, false, 0, true, false}, // nothing told: the locale's word stands
+             Case{{"\x1bP>|tmux 3.3a\x1b\\"}, false, 0, true, true},
+             Case{{"\x1bP>|screen 4.9\x1b\\"}, false, 0, true, true},
+             Case{{"\x1bP>|kitty(0.26.5)\x1b\\", "\x1b[5n"}, false, 0, true, false},
+             Case{{"\x1bP>|tmux 3.3a"}, false, 0, true, false}, // cut short
+         }) {
+        const TerminalAnswers answers = answers_to(c.replies);
+        const std::string first = c.replies.empty() ? "" : c.replies[0].substr(1);
+        EXPECT_EQ(answers.status, c.status) << first;
+        EXPECT_EQ(answers.cursor_column, c.column) << first;
+        EXPECT_EQ(answers.decodes_utf8(), c.utf8) << first;
+        EXPECT_EQ(answers.multiplexer(), c.multiplexer) << first;
     }
 }
 } // namespace

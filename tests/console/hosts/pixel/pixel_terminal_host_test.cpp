@@ -253,13 +253,33 @@ TEST_F(TerminalHost, CtrlZGivesTheTerminalBackAndReappliesAndRedrawsOnContinuing
 
 } // namespace
 
-// Terminals that answer the host's questions, as kitty, a VT340 and tmux would.
-const std::string kitty_answers = "\x1b_Gi=31;OK\x1b\\\x1b[?62;22c";
-const std::string vt340_answers = "\x1b[4;325;800t\x1b[?63;1;2;4;6c";
-const std::string tmux_answers = "\x1b[?1;2c";
+// Terminals that answer the host's questions, as kitty, a VT340 and tmux would: the first
+// round's answers, typed ahead, and the second round's, typed once it is asked.
+const std::string kitty_answers = "\x1bP>|kitty(0.26.5)\x1b\\\x1b[0n\x1b[?62;22c\x1b[1;2R";
+const std::string kitty_strings = "\x1b_Gi=31;OK\x1b\\\x1b[?62;22c";
+const std::string vt340_answers = "\x1b[4;325;800t\x1b[0n\x1b[?63;1;2;4;6c\x1b[1;2R";
+const std::string vt340_strings = "\x1b[?63;1;2;4;6c";
+const std::string tmux_answers = "\x1bP>|tmux 3.3a\x1b\\\x1b[0n\x1b[?1;2c\x1b[1;2R";
+const std::string kitty_query = "\x1b_Gi=31,";
+
+// Types `answer` once `question` has reached the terminal.
+class AnswerOnce {
+  public:
+    AnswerOnce(Pty& pty, std::string question, std::string answer)
+        : thread_([&pty, question = std::move(question), answer = std::move(answer)] {
+              if (pty.wait_for(question)) pty.type(answer);
+          }) {}
+    ~AnswerOnce() { thread_.join(); }
+    AnswerOnce(const AnswerOnce&) = delete;
+    AnswerOnce& operator=(const AnswerOnce&) = delete;
+
+  private:
+    std::thread thread_;
+};
 
 TEST_F(TerminalHost, DrawsKittyImagesWhereTheTerminalAnswersForThem) {
     pty->type(kitty_answers);
+    const AnswerOnce strings(*pty, kitty_query, kitty_strings);
     host.open_graphics();
     EXPECT_EQ(host.pixels(), PixelProtocol::kitty);
     model->graphics.at(5, 5) = 40;
@@ -271,7 +291,9 @@ TEST_F(TerminalHost, DrawsKittyImagesWhereTheTerminalAnswersForThem) {
 }
 
 TEST_F(TerminalHost, KittyImagesAreEditedWhereTheTerminalAppliesEdits) {
-    pty->type("\x1b_Gi=31;OK\x1b\\\x1b_Gi=7530;OK\x1b\\\x1b[?62;22c");
+    pty->type(kitty_answers);
+    const AnswerOnce strings(*pty, kitty_query,
+                             "\x1b_Gi=31;OK\x1b\\\x1b_Gi=7530;OK\x1b\\\x1b[?62;22c");
     host.open_graphics();
     EXPECT_EQ(host.drawing(), WayOfDrawing::kitty_edits);
     host.present(*model);
@@ -284,6 +306,7 @@ TEST_F(TerminalHost, KittyImagesAreEditedWhereTheTerminalAppliesEdits) {
 // so what it shows keeps changing with the screen.
 TEST_F(TerminalHost, KittyTerminalsThatIgnoreEditsGetWholeImagesThatKeepChanging) {
     pty->type(kitty_answers);
+    const AnswerOnce strings(*pty, kitty_query, kitty_strings);
     host.open_graphics();
     EXPECT_EQ(host.drawing(), WayOfDrawing::kitty_whole);
     pty->take_output(); // the questions
@@ -304,6 +327,7 @@ TEST_F(TerminalHost, KittyTerminalsThatIgnoreEditsGetWholeImagesThatKeepChanging
 
 TEST_F(TerminalHost, DrawsSixelsWhereTheDeviceAttributesSayFourOnBlack) {
     pty->type(vt340_answers);
+    const AnswerOnce strings(*pty, kitty_query, vt340_strings);
     host.open_graphics();
     EXPECT_EQ(host.pixels(), PixelProtocol::sixel);
     host.present(*model);
@@ -315,13 +339,15 @@ TEST_F(TerminalHost, DrawsSixelsWhereTheDeviceAttributesSayFourOnBlack) {
     const std::string change = pty->take_output();
     EXPECT_THAT(change, HasSubstr("\x1bP0;1;0q"));
     EXPECT_THAT(change, testing::Not(HasSubstr("\x1b[2J")));
-    EXPECT_EQ(change.find("\x1b[?2026l"), change.find("\x1b[5n") - 8) << "one synchronized picture";
+    // No second status request while the first is unanswered.
+    EXPECT_EQ(change.find("\x1b[?2026l"), change.size() - 8) << "one synchronized picture";
 }
 
 // Where the kernel does not know the window's pixels, a resize asks the terminal again and
 // draws at the size it answers.
 TEST_F(TerminalHost, AResizeAsksThePixelSizeAgainWhereOnlyTheTerminalKnowsIt) {
     pty->type(vt340_answers);
+    const AnswerOnce strings(*pty, kitty_query, vt340_strings);
     host.open_graphics();
     host.present(*model);
     pty->resize(60, 200);

@@ -1,0 +1,62 @@
+#include "console/terminal/owed_answers.h"
+
+#include <algorithm>
+
+namespace console {
+
+std::optional<Asked> answer_kind(std::string_view reply) {
+    if (reply.size() < 3 || !reply.starts_with("\x1b[")) return std::nullopt;
+    const std::string_view body = reply.substr(2, reply.size() - 3);
+    const bool plain = std::all_of(body.begin(), body.end(),
+                                   [](char c) { return (c >= '0' && c <= '9') || c == ';'; });
+    if (!plain) return std::nullopt;
+    switch (reply.back()) {
+    case 'n':
+        // "no malfunction", or "malfunction": an answer to the status request either way.
+        if (body == "0" || body == "3") return Asked::status;
+        break;
+    case 'R':
+        return Asked::cursor_position;
+    case 't':
+        if (body.starts_with("4;")) return Asked::window_pixels;
+        break;
+    default:
+        break;
+    }
+    return std::nullopt;
+}
+
+std::uint64_t OwedAnswers::asked(Asked kind, Clock::time_point now) {
+    owed_.push_back({kind, next_, now});
+    return next_++;
+}
+
+std::uint64_t OwedAnswers::answered(Asked kind) {
+    const auto oldest = std::find_if(owed_.begin(), owed_.end(),
+                                     [&](const Owed& owed) { return owed.kind == kind; });
+    if (oldest == owed_.end()) return 0;
+    const std::uint64_t number = oldest->number;
+    owed_.erase(oldest);
+    return number;
+}
+
+bool OwedAnswers::write_off(Clock::time_point now, Asked kind) {
+    bool of_kind = false;
+    while (!owed_.empty() && now - owed_.front().at >= written_off_after) {
+        of_kind = of_kind || owed_.front().kind == kind;
+        owed_.pop_front();
+    }
+    return of_kind;
+}
+
+bool OwedAnswers::owes(Asked kind) const {
+    return std::any_of(owed_.begin(), owed_.end(),
+                       [&](const Owed& owed) { return owed.kind == kind; });
+}
+
+OwedAnswers::Clock::time_point OwedAnswers::settled_by(Clock::time_point now) const {
+    if (owed_.empty()) return now;
+    return std::max(now, owed_.back().at + written_off_after);
+}
+
+} // namespace console
