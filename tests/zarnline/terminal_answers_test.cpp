@@ -1,6 +1,7 @@
 // zarnline on a pseudo-terminal whose far end answers its questions as a scripted terminal
 // does: late, long, in pieces, or in a flood. No answer is ever taken for a key: the program
 // keeps drawing until a real key, which ends it soon whatever the answers do.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -13,6 +14,7 @@
 #include <pty.h>
 #include <string>
 #include <sys/wait.h>
+#include <termios.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -112,6 +114,23 @@ class ScriptedTerminal {
     std::string taken() {
         const std::lock_guard lock(mutex_);
         return taken_;
+    }
+    // What came to the terminal's input and nobody read: what the shell would read next.
+    std::string left_for_the_shell() {
+        // Read as it stands, not line by line as the shell's modes would.
+        termios modes{};
+        tcgetattr(slave_, &modes);
+        termios raw = modes;
+        raw.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+        raw.c_cc[VMIN] = 0;
+        raw.c_cc[VTIME] = 0;
+        tcsetattr(slave_, TCSANOW, &raw);
+        std::string left;
+        char bytes[4096];
+        for (ssize_t count; (count = read(slave_, bytes, sizeof bytes)) > 0;)
+            left.append(bytes, static_cast<std::size_t>(count));
+        tcsetattr(slave_, TCSANOW, &modes);
+        return left;
     }
     // Waits for the program's end, at most `limit`; its status, or -1 if it is still running.
     int exit_status(std::chrono::milliseconds limit) {
@@ -370,6 +389,74 @@ TEST(TerminalAnswers, WhatIsNotAKeyNeverEndsIt) {
         terminal.send(bytes);
         expect_only_a_key_ends_it(terminal, 500ms);
     }
+}
+
+// A terminal that answers the status requests after the drawings 0.8 s late, each answer in
+// two pieces: a late answer is its own question's, so the next answer's ESC is never the Escape
+// key, and the answers still owed at the end are read before it, none left for the shell.
+TEST(TerminalAnswers, LateAnswersInPiecesAreReadAsAnswersAndNoneReachesTheShell) {
+    ScriptedTerminal terminal({{"\x1b[14t\x1b[5n", "\x1b[0n"},
+                               {"\x1b[c", "\x1b[?62;22c"},
+                               {"\x1b[6n", "\x1b[2;2R"},
+                               {"\x1b[?2026l\x1b[5n", "\x1b[0n", 800ms, {1}, 100ms}});
+    ASSERT_TRUE(terminal.opened());
+    terminal.start("xterm-256color");
+    ASSERT_TRUE(terminal.wait_for([&] { return terminal.took_locked("\x1b[?2026l"); }, 5s));
+    expect_only_a_key_ends_it(terminal, 3000ms, 1500ms);
+    terminal.sent_at(); // every answer the terminal still had to give is out
+    EXPECT_EQ(terminal.left_for_the_shell(), "");
+}
+
+// A terminal that never answers the status request, but the device attributes and the cursor
+// position: the drawings are paced by the cursor position, and the status request is not asked
+// again after the start.
+TEST(TerminalAnswers, ATerminalThatNeverAnswersTheStatusIsPacedByTheCursorPosition) {
+    ScriptedTerminal terminal({{"\x1b[c", "\x1b[?62;22c"}, {"\x1b[6n", "\x1b[2;2R"}});
+    ASSERT_TRUE(terminal.opened());
+    terminal.start("xterm-256color");
+    ASSERT_TRUE(terminal.wait_for([&] { return terminal.took_locked("\x1b[?2026l"); }, 5s));
+    expect_only_a_key_ends_it(terminal, 1500ms, 300ms);
+    const std::string out = terminal.taken();
+    const auto count = [&](std::string_view text) {
+        int found = 0;
+        for (auto at = out.find(text); at != std::string::npos; at = out.find(text, at + 1))
+            ++found;
+        return found;
+    };
+    EXPECT_EQ(count("\x1b[5n"), 1) << "the status request asked again";
+    EXPECT_GT(count("\x1b[6n"), 2) << "the drawings were not paced by the cursor position";
+}
+
+// A terminal that does not decode UTF-8 and answers nothing but the cursor position: the start
+// waits for that answer alone, and the picture is drawn without UTF-8 characters.
+TEST(TerminalAnswers, ATerminalWithoutUtf8GetsNoUtf8AndTheStartWaitsForItsOnlyAnswer) {
+    ScriptedTerminal terminal(std::vector<Answer>{{"\x1b[6n", "\x1b[2;3R"}});
+    ASSERT_TRUE(terminal.opened());
+    terminal.start("xterm-256color");
+    ASSERT_TRUE(terminal.wait_for([&] { return terminal.took_locked("\x1b[6n"); }, 5s));
+    const auto asked = Clock::now();
+    ASSERT_TRUE(terminal.wait_for([&] { return terminal.took_locked("\x1b[?2026h"); }, 5s));
+    EXPECT_LT(Clock::now() - asked, 1000ms) << "the start sat out its limit";
+    expect_only_a_key_ends_it(terminal, 500ms);
+    const std::string out = terminal.taken();
+    const std::string drawn = out.substr(out.find("\x1b[?2026h"));
+    EXPECT_TRUE(std::none_of(drawn.begin(), drawn.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0x80;
+    })) << "UTF-8 drawn for a terminal that shows it as Latin-1";
+}
+
+// tmux reached over ssh: TERM names xterm, TMUX is not set, and tmux says what it is. No string
+// it would take as the pane's title goes to it.
+TEST(TerminalAnswers, TmuxReachedOverSshIsAskedNoStringItWouldShow) {
+    ScriptedTerminal terminal({{"\x1b[>q", "\x1bP>|tmux 3.3a\x1b\\"},
+                               {"\x1b[5n", "\x1b[0n"},
+                               {"\x1b[c", "\x1b[?1;2c"},
+                               {"\x1b[6n", "\x1b[2;2R"}});
+    ASSERT_TRUE(terminal.opened());
+    terminal.start("xterm-256color");
+    expect_only_a_key_ends_it(terminal, 1000ms);
+    EXPECT_FALSE(terminal.took("\x1b_G")) << "the kitty query became the pane's title";
+    EXPECT_TRUE(terminal.took("\x1b[?2026h")) << "no picture";
 }
 
 } // namespace
