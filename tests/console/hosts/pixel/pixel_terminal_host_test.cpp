@@ -409,3 +409,31 @@ TEST_F(TerminalHost, NoNewDrawingGoesOutUntilTheTerminalHasTakenTheLast) {
         return pty->output().find("\x1b[5n") != std::string::npos;
     }));
 }
+
+// A terminal that answered the status request at start and then stops: once a request has gone
+// unanswered for good it is not asked again, and the cursor position paces the drawings.
+TEST_F(TerminalHost, AStatusRequestUnansweredForGoodGivesWayToTheCursorPosition) {
+    pty->type(tmux_answers);
+    host.open_graphics();
+    pty->take_output();
+    std::string out;
+    EXPECT_TRUE(test_support::eventually(
+        [&] {
+            model->graphics.at(static_cast<int>(out.size() % 320), 100) = 15;
+            frames.pace(host, *model, 100);
+            EXPECT_EQ(host.poll_key(), "");
+            out += pty->take_output();
+            return out.find("\x1b[6n") != std::string::npos;
+        },
+        5s));
+    EXPECT_EQ(out.find("\x1b[5n"), out.rfind("\x1b[5n")) << "asked again while unanswered";
+    EXPECT_LT(out.find("\x1b[5n"), out.find("\x1b[6n"));
+    pty->type("\x1b[1;5R"); // its answer, at row 1: no key
+    model->graphics.at(7, 7) = 15;
+    EXPECT_TRUE(test_support::eventually([&] {
+        frames.pace(host, *model, 100);
+        EXPECT_EQ(host.poll_key(), "");
+        return pty->output().find("\x1b[6n") != std::string::npos;
+    })) << "the cursor position not asked again once answered";
+    EXPECT_EQ(pty->output().find("\x1b[5n"), std::string::npos);
+}
