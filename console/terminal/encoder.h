@@ -27,7 +27,7 @@ constexpr std::string_view erase_screen = "\x1b[2J";
 
 // Requests whose answers come back as input.
 constexpr std::string_view status_request = "\x1b[5n";
-constexpr std::string_view status_answer = "\x1b[0n"; // "no malfunction"
+constexpr std::string_view cursor_position_request = "\x1b[6n";
 constexpr std::string_view window_pixels_request = "\x1b[14t";
 
 // Decimal digits of `value` (not negative).

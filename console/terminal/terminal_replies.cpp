@@ -15,7 +15,7 @@ struct Question {
 };
 
 constexpr std::string_view device_attributes_request = "\x1b[c";
-constexpr std::string_view cursor_position_request = "\x1b[2H\x1b[6n";
+constexpr std::string_view cursor_position_on_row_2 = "\x1b[2H\x1b[6n";
 // On the alternate screen, before anything is drawn: the cursor's place asked at the start of
 // row 2, since at row 1 the answer has the shape of a function key's; where the locale says
 // UTF-8, after an e acute there, erased at once.
@@ -152,7 +152,7 @@ void terminal_capability(TerminalAnswers& answers, std::string_view body) {
 Questions first_questions(const Asking& where) {
     std::string text = asked(first_round, where);
     text += device_attributes_request;
-    text += where.utf8 ? utf8_probe : cursor_position_request;
+    text += where.utf8 ? utf8_probe : cursor_position_on_row_2;
     return {std::move(text), true};
 }
 

@@ -16,7 +16,6 @@ namespace {
 // Presenting more often than this costs bytes and terminal time for nothing the eye can use.
 constexpr auto present_interval = std::chrono::microseconds(1'000'000 / 30);
 
-constexpr std::string_view cursor_position_request = "\x1b[6n";
 // The end of a run waits this long at most for the answers still owed: a terminal that takes
 // longer is taken not to answer at all.
 constexpr auto longest_wait_for_owed = std::chrono::milliseconds(1000);
