@@ -21,9 +21,11 @@ constexpr std::string_view cursor_position_on_row_2 = "\x1b[2H\x1b[6n";
 // UTF-8, after an e acute there, erased at once.
 constexpr std::string_view utf8_probe = "\x1b[2H\xc3\xa9\x1b[6n\x1b[2H\x1b[K";
 
-// Control sequences, which every terminal takes without a trace; the first round.
+// Control sequences, which every terminal takes without a trace; the first round. Linux
+// consoles before 5.10 print the final byte of a sequence with a private marker they do not
+// know, and the console is no multiplexer: it is not asked what it is.
 constexpr Question first_round[] = {
-    {"\x1b[>q", true, true, false},
+    {"\x1b[>q", false, true, false},
     {"\x1b[14t", true, true, false},
     {"\x1b[5n", true, true, false},
 };

@@ -135,7 +135,8 @@ TEST(TerminalReplies, EachTerminalIsAskedOnlyWhatItTakesWithoutATrace) {
          }) {
         // Control sequences only, the cursor position report last.
         const console::Questions first = first_questions(c.where);
-        EXPECT_EQ(first.text, "\x1b[>q\x1b[14t\x1b[5n\x1b[c\x1b[2H\x1b[6n") << c.name;
+        const std::string version = c.where.linux_console ? "" : "\x1b[>q";
+        EXPECT_EQ(first.text, version + "\x1b[14t\x1b[5n\x1b[c\x1b[2H\x1b[6n") << c.name;
         EXPECT_TRUE(first.cursor_last) << c.name;
         const console::Questions second = string_questions(c.where, answers_to(c.replies));
         EXPECT_EQ(second.text, c.second) << c.name;
