@@ -1,8 +1,8 @@
 #!/bin/sh
 # The bytes both programs write for terminals with few colours or characters, recorded from a
 # tmux pane: NO_COLOR (no colour codes at all; pairDeal's cards in reverse video), the Linux
-# console (16 colours only), the C locale (ASCII only) and code page 437 (its own bytes, half
-# blocks for zarnline).
+# console (16 colours only), the C locale (ASCII only), tmux as reached over ssh (no string
+# questions) and code page 437 (its own bytes, half blocks for zarnline).
 # Usage: terminal_kinds_tmux.sh PATH_TO_ZARNLINE PATH_TO_PAIRDEAL [KIND...], each KIND one of
 # the `part` names below (all of them when none is given). Exit 77 without tmux or localedef.
 set -u
@@ -79,6 +79,15 @@ fi
 if part c_locale; then
     record zarnline_c "$zarnline" LC_ALL=C TERM=tmux-256color
     has_bytes zarnline_c '[\x80-\xFF]' && fail zarnline_c "bytes beyond ASCII"
+fi
+
+if part over_ssh; then
+    # As from inside tmux over ssh: TERM names xterm, TMUX is not passed on. tmux says what it
+    # is, and gets no string it would take as the pane's title.
+    record zarnline_over_ssh "$zarnline" -u TMUX LANG=C.UTF-8 TERM=xterm-256color
+    has zarnline_over_ssh "$esc\[>q" || fail zarnline_over_ssh "not asked what it is"
+    has zarnline_over_ssh "${esc}_" && fail zarnline_over_ssh "an ESC _ string sent to tmux"
+    has_bytes zarnline_over_ssh '\xE2[\xA0-\xA3]' || fail zarnline_over_ssh "no braille drawn"
 fi
 
 if part cp437; then
