@@ -68,6 +68,13 @@ std::vector<std::string> drivers_to_try(const std::vector<std::string>& availabl
 }
 
 bool start_video(bool screen_saver) {
+    // SDL asks both buses for things of its own (the screen saver held off, input methods) and
+    // waits without end on one that takes the connection and never answers. Nothing here
+    // needs them from SDL: the host asks the session bus itself, without waiting. An address
+    // of a kind the bus library does not know fails at once, where an unset one would look
+    // further (and could start a bus).
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    setenv("DBUS_SYSTEM_BUS_ADDRESS", "disabled:", 1);
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
     bool started = false;
     if (chosen && *chosen) {

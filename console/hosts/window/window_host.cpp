@@ -40,11 +40,14 @@ std::unique_ptr<WindowHost> WindowHost::connect(const WindowTarget& target) {
     const bool foreign = target.kind != WindowTarget::Kind::own;
     // Drawing inside the screen saver, it must not keep the screen saver away.
     if (foreign) SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Read before SDL starts, as SDL is kept from the bus from then on.
+    std::string bus_address = session_bus_address();
     // A screen saver's window id, like the root's, is an X window's.
     if (!start_video(foreign)) return nullptr;
     std::unique_ptr<WindowHost> host(new WindowHost);
     host->sdl_started_ = true;
     host->target_ = target;
+    host->bus_address_ = std::move(bus_address);
     return host;
 }
 
@@ -105,6 +108,14 @@ bool WindowHost::open_graphics() {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
         return false;
+    }
+    // SDL holds off the X server's screen saver and the compositor's idling itself.
+    if (!in_screen_saver()) {
+        const std::optional<X11Window> x11 = x11_window_of(window_);
+        bus_.inhibit(
+            bus_address_,
+            {"zarnline", "zarnline is showing", x11 ? static_cast<std::uint32_t>(x11->window) : 0},
+            FramePacer::Clock::now());
     }
     return true;
 }
@@ -168,6 +179,7 @@ std::string WindowHost::poll_key() {
     // Asking the display for events costs a round of system calls; more often than it
     // refreshes would find nothing new to show a key's effect on.
     const auto now = FramePacer::Clock::now();
+    bus_.pump(now);
     if (now - last_pump_ >= present_interval_) {
         last_pump_ = now;
         // SDL also keeps timers of its own there (the screen saver held off, for one).
@@ -192,6 +204,7 @@ void WindowHost::wait_key(const ScreenModel& screen) {
     present(screen);
     SDL_Event event;
     while (pending_termination() == 0 && !trouble().any()) {
+        bus_.pump(FramePacer::Clock::now());
         if (!SDL_WaitEventTimeout(&event, 100)) continue;
         if (!key_of_event(event).empty()) return;
         take_window_event(event);
@@ -220,6 +233,7 @@ void WindowHost::report(const ScreenModel&, std::string_view text) {
 
 void WindowHost::finish(const ScreenModel&) {
     painter_.stop();
+    bus_.release();
     // A server that is gone has nothing left to give back, and SDL's teardown would meet the
     // loss again on a connection of its own, which the program cannot make outlive it.
     const bool server_gone = trouble().connection_lost;

@@ -2,6 +2,7 @@
 
 #include "console/host.h"
 #include "console/hosts/window/fps_overlay.h"
+#include "console/hosts/window/session_bus_inhibit.h"
 #include "console/hosts/window/window_painter.h"
 #include "console/hosts/window/window_target.h"
 #include "console/hosts/window/x11_errors.h"
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 struct SDL_Window;
 struct _XDisplay;
@@ -84,6 +86,10 @@ class WindowHost : public Host {
     FramePacer::Clock::time_point last_pump_{};
     FramePacer::Clock::time_point last_sdl_pump_{};
     static constexpr auto sdl_pump_interval = std::chrono::milliseconds(500);
+    // The desktop's screen saver held off over the session bus: SDL would wait on the bus
+    // without end, so it is kept from it and the host asks itself.
+    std::string bus_address_;
+    SessionBusInhibit bus_;
     WindowPainter painter_;
 };
 

@@ -121,7 +121,7 @@ bool X11Host::open_graphics() {
     if (in_screen_saver()) {
         watch_foreign_window(display_, window_);
     } else {
-        screen_saver_.hold(display_, FramePacer::Clock::now());
+        screen_saver_.hold(display_, window_, FramePacer::Clock::now());
     }
     // Over the root or a window it was handed, the pointer is its owner's business.
     if (target_.screen_savers)
