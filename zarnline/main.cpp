@@ -7,7 +7,6 @@
 #include "zarnline/options.h"
 #include "zarnline/trail.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -39,11 +38,10 @@ int run_on_what_there_is(const zarnline::Options& options) {
         zarnline::window_target(options, std::getenv("XSCREENSAVER_WINDOW"));
     if (target.kind != Kind::unusable) {
         if (auto window = connect_window(target, options.fps); window.host) {
-            const int status = console::run(*window.host, zarnline::zarnline_main);
-            // Whatever runs a program in a window not its own ends it with SIGTERM: there,
-            // that is the normal end.
-            if (window.in_screen_saver && status == 128 + SIGTERM) return 0;
-            return status;
+            // Whatever runs a program in a window not its own ends it with SIGTERM and tells a
+            // normal end by the program dying of it after its clean-up, as every screen saver
+            // hack does: end_process passes that status on as the death.
+            return console::run(*window.host, zarnline::zarnline_main);
         }
     }
     zarnline::WhatWasThere there{target, {}, false, false, false, false};

@@ -1,9 +1,9 @@
 #!/bin/sh
 # zarnline's screen saver options under Xvfb, without a screen saver: -root draws on the root
 # window and opens no window (and -fps shows the frame rate block there); -window-id draws in
-# another client's window and opens none; SIGTERM ends both quietly with status 0; an id that
-# names no window is reported; -window opens its own window even where XSCREENSAVER_WINDOW is
-# set; --version opens nothing. -display names the display instead of DISPLAY, -geometry sizes
+# another client's window and opens none; SIGTERM ends both quietly, by their dying of it after
+# their clean-up as the other hacks do; an id that names no window is reported; -window opens
+# its own window even where XSCREENSAVER_WINDOW is set; --version opens nothing. -display names the display instead of DISPLAY, -geometry sizes
 # and places a window of its own, in both window modules, whose class is the one the desktop
 # entry's StartupWMClass names.
 # Usage: zarnline_hack_options.sh PATH_TO_ZARNLINE DISPLAY_NUMBER DESKTOP_ENTRY
@@ -27,7 +27,7 @@ wait_for 50 fps_shown || fail "-root -fps" "$(cat "$work/check" "$work/fps")"
 cat "$work/check" "$work/fps"
 [ "$(children)" = 0 ] || { fail "-root" "windows on the root:"; xwininfo -root -tree; }
 kill -TERM $pid
-expect_status $pid 0 "-root SIGTERM"
+expect_status $pid 143 "-root SIGTERM"
 [ -s "$work/out" ] && { fail "-root" "it wrote:"; cat "$work/out"; }
 
 # Without -fps there is no block: once it has drawn over what the last run left on the root.
@@ -37,7 +37,7 @@ started $pid
 no_fps_shown() { root_passes && ! python3 "$here/fps_check.py" "$work/root.xwd" >"$work/fps" 2>&1; }
 wait_for 50 no_fps_shown || fail "--root" "a frame rate block without -fps: $(cat "$work/check")"
 kill -TERM $pid
-expect_status $pid 0 "--root SIGTERM"
+expect_status $pid 143 "--root SIGTERM"
 
 xlogo -geometry 640x480+0+0 &
 started $!
@@ -54,7 +54,7 @@ wait_for 50 area_passes || fail "-window-id" "$(cat "$work/check")"
 cat "$work/check"
 [ "$(children)" = "$before" ] || { fail "-window-id" "a window of its own:"; xwininfo -root -tree; }
 kill -TERM $pid
-expect_status $pid 0 "-window-id SIGTERM"
+expect_status $pid 143 "-window-id SIGTERM"
 [ -s "$work/out" ] && { fail "-window-id" "it wrote:"; cat "$work/out"; }
 
 # -window is a window of its own, whatever the screen saver's window.

@@ -5,7 +5,8 @@
 # window xscreensaver gave it, and there is no window of zarnline's own; deactivated, both
 # end within a second; and it never asks the session bus to keep the screen saver away (a
 # plain window does, as a check that the bus is watched). Then the same in a window it is
-# handed by hand: it follows that window's size, and SIGTERM ends it quietly with status 0.
+# handed by hand: it follows that window's size, and SIGTERM ends it quietly: it dies of it
+# after its clean-up, as the other hacks do.
 # Usage: zarnline_screen_saver.sh PATH_TO_ZARNLINE DISPLAY_NUMBER
 set -u
 zarnline=${1:?usage: zarnline_screen_saver.sh PATH_TO_ZARNLINE DISPLAY_NUMBER}
@@ -106,7 +107,7 @@ for size in 640x480 1000x800; do
 done
 xwininfo -root -tree | grep -qi '"zarnline"' && fail "by hand" "a window of zarnline's own"
 kill -TERM $pid
-expect_status $pid 0 sigterm
+expect_status $pid 143 sigterm
 [ -s "$work/out" ] && { fail sigterm "it wrote:"; cat "$work/out"; }
 
 # A window that is not there, or a text that names none, gets the program's own report (not

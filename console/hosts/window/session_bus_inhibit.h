@@ -43,6 +43,8 @@ class SessionBusInhibit {
     }
     // Whether every request has reached the bus.
     bool delivered() const { return bus_ && delivered_; }
+    // Whether a connection is open: asking, or holding what was asked.
+    bool asking() const { return bus_ != nullptr; }
     void release();
 
   private:
