@@ -20,7 +20,8 @@ test_packages=(
     xvfb x11-utils x11-apps xdotool python3 xscreensaver dbus openbox
     dpkg-dev debhelper file lintian desktop-file-utils appstream libxml2-utils mandoc
     xterm mlterm kitty imagemagick locales weston libgl1-mesa-dri
-    rxvt-unicode stterm xfce4-terminal foot
+    rxvt-unicode stterm xfce4-terminal foot mate-screensaver python3-dbus python3-gi
+    libglib2.0-bin
 )
 
 # install_missing PACKAGE...: installs those of them that are not installed yet.

@@ -26,6 +26,11 @@ Display* x_connection_of(SDL_Window* window) {
     return info ? info->info.x11.display : nullptr;
 }
 
+unsigned long x_window_id_of(SDL_Window* window) {
+    const auto info = x11_info_of(window);
+    return info ? info->info.x11.window : 0;
+}
+
 std::optional<X11Window> x11_window_of(SDL_Window* window) {
     const auto info = x11_info_of(window);
     if (!info) return std::nullopt;

@@ -15,6 +15,9 @@ namespace console {
 // SDL's connection of this window, or nullptr where it is not on X.
 _XDisplay* x_connection_of(SDL_Window* window);
 
+// The id of the X window behind an SDL window, or 0 where it is not on X.
+unsigned long x_window_id_of(SDL_Window* window);
+
 // The X window behind an SDL window with a true-colour visual of 15 bits or more, or nothing.
 std::optional<X11Window> x11_window_of(SDL_Window* window);
 

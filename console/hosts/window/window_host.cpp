@@ -111,11 +111,10 @@ bool WindowHost::open_graphics() {
     }
     // SDL holds off the X server's screen saver and the compositor's idling itself.
     if (!in_screen_saver()) {
-        const std::optional<X11Window> x11 = x11_window_of(window_);
-        bus_.inhibit(
-            bus_address_,
-            {"zarnline", "zarnline is showing", x11 ? static_cast<std::uint32_t>(x11->window) : 0},
-            FramePacer::Clock::now());
+        bus_.inhibit(bus_address_,
+                     {"zarnline", "zarnline is showing",
+                      static_cast<std::uint32_t>(x_window_id_of(window_))},
+                     FramePacer::Clock::now());
     }
     return true;
 }
