@@ -3,10 +3,13 @@
 #include "console/hosts/pixel/pixel_terminal_host.h"
 #include "console/hosts/report_only/report_only_host.h"
 #include "console/hosts/window/window_module.h"
+#include "console/system/display_probe.h"
+#include "console/system/signals.h"
 #include "zarnline/nothing_to_draw_on.h"
 #include "zarnline/options.h"
 #include "zarnline/trail.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,7 +19,38 @@
 
 namespace {
 
+// A display that does not answer, or that could show no window to take keys from, is told of
+// in the program's words and then left out, as if it were not named: the libraries would
+// wait on it without end, or crash.
+bool display_left_out = false;
+
+void leave_out_unusable_displays() {
+    const auto leave_out = [](const char* variable, const console::ProbeResult& probe, bool tell) {
+        if (probe.kind != console::ProbeResult::Kind::unusable) return;
+        display_left_out = true;
+        if (tell)
+            std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, probe.why.c_str());
+        unsetenv(variable);
+    };
+    const console::ProbeResult x = console::probe_x_display(std::getenv("DISPLAY"));
+    leave_out("DISPLAY", x, true);
+    // A compositor handed over as an open connection is the parent's word. One not fit for
+    // a window is worth a word only where X cannot serve instead.
+    if (!std::getenv("WAYLAND_SOCKET")) {
+        const bool x_serves =
+            x.kind != console::ProbeResult::Kind::unusable && std::getenv("DISPLAY");
+        leave_out("WAYLAND_DISPLAY",
+                  console::probe_wayland_display(std::getenv("WAYLAND_DISPLAY"),
+                                                 std::getenv("XDG_RUNTIME_DIR")),
+                  !x_serves);
+    }
+}
+
 console::WindowConnection connect_window(const console::WindowTarget& target, bool fps) {
+    leave_out_unusable_displays();
+    // Ended while a display was asked: nothing has been opened or changed yet.
+    if (const int signal_number = console::pending_termination())
+        console::end_process(128 + signal_number);
     const char* display = std::getenv("DISPLAY");
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (!console::display_named(display, std::getenv("WAYLAND_DISPLAY"), driver)) return {};
@@ -55,8 +89,10 @@ int run_on_what_there_is(const zarnline::Options& options) {
         there.output_terminal = isatty(STDOUT_FILENO) == 1;
         there.dumb_terminal = capabilities.dumb;
     }
-    there.display_named = console::display_named(
-        std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), std::getenv("SDL_VIDEODRIVER"));
+    there.display_named =
+        display_left_out ||
+        console::display_named(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                               std::getenv("SDL_VIDEODRIVER"));
     if (target.kind == Kind::unusable) {
         const char* saver = std::getenv("XSCREENSAVER_WINDOW");
         there.window_text = options.place == zarnline::Options::Place::window_id ? options.window_id
