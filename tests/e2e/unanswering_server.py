@@ -2,10 +2,10 @@
 """A Unix socket server that takes every connection and never says what a server should: the
 stand-in for a session bus, an X server or a Wayland compositor that has hung or is hostile.
 
-Usage: unanswering_server.py PATH silent|garbage|close
+Usage: unanswering_server.py PATH silent|garbage|closing
   silent   holds each connection open and never writes (it reads and drops what comes)
   garbage  answers whatever comes with bytes no protocol expects, and holds on
-  close    closes each connection as soon as it is taken
+  closing  closes each connection as soon as it is taken
 It runs until it is killed; the socket file is there once it listens.
 """
 import os
@@ -28,7 +28,7 @@ while True:
     for key, _ in chosen.select():
         if key.fileobj is server:
             client, _ = server.accept()
-            if mode == "close":
+            if mode == "closing":
                 client.close()
                 continue
             held.append(client)

@@ -88,7 +88,10 @@ void RenderCanvas::release_stage() {
 bool RenderCanvas::share_stage(int width, int height) {
     int major = 0, minor = 0;
     Bool pixmaps = False;
+    // Asked whether the extension is there first: the other calls tell a missing one on
+    // standard error in Xlib's words.
     if (static_cast<long>(width) * height > shared_stage_pixels ||
+        !XShmQueryExtension(target_.display) ||
         !XShmQueryVersion(target_.display, &major, &minor, &pixmaps) || !pixmaps ||
         XShmPixmapFormat(target_.display) != ZPixmap) {
         return false;
