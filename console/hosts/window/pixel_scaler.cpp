@@ -89,8 +89,11 @@ void PixelScaler::lay_out(int source_width, int source_height, const Box& pictur
 
 std::uint32_t PixelScaler::pack(std::uint32_t rgb) const {
     if (packs_as_is_) return rgb | format_.opaque;
+    // A channel of more than 8 bits (a 30-bit display's 10) gets its top bits again below, so
+    // that full stays full.
     const auto channel = [](std::uint32_t value, int loss, int shift) {
-        return (value >> loss) << shift;
+        if (loss >= 0) return (value >> loss) << shift;
+        return (value << -loss | value >> (8 + loss)) << shift;
     };
     return channel((rgb >> 16) & 0xff, format_.red_loss, format_.red_shift) |
            channel((rgb >> 8) & 0xff, format_.green_loss, format_.green_shift) |

@@ -11,7 +11,8 @@
 namespace console {
 
 // How a window pixel is laid out in memory: its size and where each 8-bit channel goes (the
-// channel shifted right by its loss, then left by its shift), plus bits set in every pixel.
+// channel shifted right by its loss, then left by its shift; a negative loss widens it, as
+// for a 30-bit display's 10-bit channels), plus bits set in every pixel.
 struct PixelFormat {
     int bytes_per_pixel = 4;
     int red_shift = 16, green_shift = 8, blue_shift = 0;

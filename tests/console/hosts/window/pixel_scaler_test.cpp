@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+// Last: Xlib's macros (None, Bool) would clash with the test library's names.
+#include "console/hosts/window/x11_window.h"
+
 namespace {
 
 using namespace console;
@@ -141,6 +144,40 @@ TEST(PixelScaler, PacksEachChannelWhereTheFormatWantsIt) {
     std::uint32_t wide[4] = {};
     scaler.convert(picture, {0, 0, 4, 1}, reinterpret_cast<std::uint8_t*>(wide), 16);
     EXPECT_EQ(wide[3], rgb_of(14));
+}
+
+// Each true-colour layout a server offers, from its masks as X gives them: white is every
+// mask bit set, and VGA red (170, 0, 0) is red's top bits alone, however many there are.
+TEST(PixelScaler, EveryTrueColourDepthGetsWhiteAndRedRight) {
+    struct Case {
+        const char* name;
+        int bits_per_pixel;
+        unsigned long red, green, blue;
+        std::uint32_t red_170;
+    };
+    const Case cases[] = {
+        {"15", 16, 0x7c00, 0x03e0, 0x001f, (170u >> 3) << 10},
+        {"16", 16, 0xf800, 0x07e0, 0x001f, (170u >> 3) << 11},
+        {"24", 32, 0xff0000, 0x00ff00, 0x0000ff, 170u << 16},
+        {"30", 32, 0x3ff00000, 0x000ffc00, 0x000003ff, (170u << 2 | 170u >> 6) << 20},
+        {"30 bgr", 32, 0x000003ff, 0x000ffc00, 0x3ff00000, 170u << 2 | 170u >> 6},
+    };
+    const std::uint8_t picture[] = {15, 4};
+    for (const Case& c : cases) {
+        PixelScaler scaler;
+        scaler.lay_out(2, 1, {0, 0, 2, 1},
+                       format_of_masks(c.bits_per_pixel, c.red, c.green, c.blue), vga_palette());
+        std::uint8_t line[8] = {};
+        scaler.convert(picture, {0, 0, 2, 1}, line, sizeof line);
+        const int bytes = c.bits_per_pixel / 8;
+        const auto pixel = [&](int x) {
+            std::uint32_t value = 0;
+            std::memcpy(&value, line + x * bytes, static_cast<std::size_t>(bytes));
+            return value;
+        };
+        EXPECT_EQ(pixel(0), c.red | c.green | c.blue) << c.name << " white";
+        EXPECT_EQ(pixel(1), c.red_170) << c.name << " red";
+    }
 }
 
 } // namespace
