@@ -21,15 +21,19 @@ def read_xwd(path):
     header_size, width, height = fields[0], fields[4], fields[5]
     byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
     masks, colours = fields[14:17], fields[19]
-    if bits_per_pixel != 32:
-        sys.exit(f"{path}: {bits_per_pixel} bits a pixel, not 32")
+    if bits_per_pixel not in (16, 32):
+        sys.exit(f"{path}: {bits_per_pixel} bits a pixel, not 16 or 32")
     start = header_size + 12 * colours
     order = "<" if byte_order == 0 else ">"
     shifts = [(m & -m).bit_length() - 1 for m in masks]
+    # Each channel in 8 bits, whatever its width on the display (5, 6, 8 or 10).
+    fulls = [m >> s for m, s in zip(masks, shifts)]
+    word = "I" if bits_per_pixel == 32 else "H"
 
     def row(y):
-        line = struct.unpack_from(f"{order}{width}I", data, start + y * bytes_per_line)
-        return [tuple((p & m) >> s for m, s in zip(masks, shifts)) for p in line]
+        line = struct.unpack_from(f"{order}{width}{word}", data, start + y * bytes_per_line)
+        return [tuple((((p & m) >> s) * 255 + f // 2) // f for m, s, f in zip(masks, shifts, fulls))
+                for p in line]
 
     return width, height, row
 
@@ -72,7 +76,8 @@ def main():
                     heights.append(run)
                 run, peak = 0.0, 0.0
     failures = []
-    if ink not in VGA_TEXT_COLOURS:
+    # A display of 5 or 6 bits a channel shows each colour as near as it can.
+    if not any(all(abs(a - b) <= 8 for a, b in zip(ink, colour)) for colour in VGA_TEXT_COLOURS):
         failures.append(f"banner colour {ink} is not a VGA text colour")
     if len(heights) < 20:
         failures.append(f"only {len(heights)} one-pixel strokes found")
