@@ -81,7 +81,7 @@ TEST(WaylandOffer, GlobalsUntilTheSyncAndWhetherAWindowCanTakeKeys) {
         global(1, "wl_compositor") + global(2, "xdg_wm_base") + global(3, "wl_seat") + done;
     console::WaylandOffer offer;
     // Split anywhere, the events are read as they become whole.
-    const std::size_t used = console::read_wayland_events(desktop.substr(0, 30), offer);
+    const std::size_t used = console::read_wayland_events(desktop.substr(0, 40), offer);
     EXPECT_EQ(used, global(1, "wl_compositor").size());
     console::read_wayland_events(desktop.substr(used), offer);
     EXPECT_TRUE(offer.complete);
