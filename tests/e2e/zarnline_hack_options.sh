@@ -3,9 +3,9 @@
 # window and opens no window (and -fps shows the frame rate block there); -window-id draws in
 # another client's window and opens none; SIGTERM ends both quietly, by their dying of it after
 # their clean-up as the other hacks do; an id that names no window is reported; -window opens
-# its own window even where XSCREENSAVER_WINDOW is set; --version opens nothing. -display names the display instead of DISPLAY, -geometry sizes
-# and places a window of its own, in both window modules, whose class is the one the desktop
-# entry's StartupWMClass names.
+# its own window even where XSCREENSAVER_WINDOW is set; --version opens nothing. -display names
+# the display instead of DISPLAY, -geometry sizes and places a window of its own, in both window
+# modules, whose class is the one the desktop entry's StartupWMClass names.
 # Usage: zarnline_hack_options.sh PATH_TO_ZARNLINE DISPLAY_NUMBER DESKTOP_ENTRY
 set -u
 zarnline=${1:?usage: zarnline_hack_options.sh PATH_TO_ZARNLINE DISPLAY_NUMBER}
