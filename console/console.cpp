@@ -131,8 +131,9 @@ int run(Host& run_host, const std::function<void()>& program, const Services& ru
     std::construct_at(&model);
     frame_loop = FrameLoop{};
     random_source.seed_with(0.0);
-    FileChannels files;
-    channels = &files;
+    // On the heap: 255 channels are a lot of stack for a program run with a small one.
+    const auto files = std::make_unique<FileChannels>();
+    channels = files.get();
     file_failure.clear();
     install_signal_recorders();
     int status = 0;
@@ -143,7 +144,7 @@ int run(Host& run_host, const std::function<void()>& program, const Services& ru
         status = end.status;
     }
     // A failure or a break has been reported already; what is left is to finish the files.
-    files.close_all();
+    files->close_all();
     channels = nullptr;
     run_host.finish(model);
     // Said while SIGXFSZ is still ignored: under a file-size limit standard error may be a

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <string_view>
 
 namespace tools {
@@ -103,7 +104,9 @@ Image zarnline_icon(int size) {
     const int tile = size - 2 * icon_margin(size);
     const int drawn = tile > largest_drawn ? (tile + 1) / 2 : tile;
     const int repeat = tile > largest_drawn ? 2 : 1;
-    console::GraphicsScreen canvas;
+    // On the heap: a whole screen is too large for a small stack.
+    const auto owned_canvas = std::make_unique<console::GraphicsScreen>();
+    console::GraphicsScreen& canvas = *owned_canvas;
     draw_trail(canvas, drawn);
     draw_initial(canvas, drawn);
     return tile_icon(size, [&](int x, int y) { return canvas.at(x / repeat, y / repeat); });

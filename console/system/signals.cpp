@@ -22,6 +22,11 @@ constexpr int job_control[] = {SIGTSTP, SIGCONT, SIGWINCH};
 std::array<struct sigaction, NSIG> previous{};
 std::array<bool, NSIG> changed{};
 
+// Where the crash handler runs: a stack that overflowed has no room left for it. Static, so no
+// allocation is needed and only the pages a crash touches cost memory.
+constexpr std::size_t crash_stack_size = 64 * 1024;
+alignas(16) char crash_stack[crash_stack_size];
+
 // Lock-free, so the crash handler may read it.
 std::atomic<void (*)()> crash_hook{nullptr};
 static_assert(std::atomic<void (*)()>::is_always_lock_free);
@@ -53,14 +58,26 @@ extern "C" void crash(int signal_number) {
     std::raise(signal_number);
 }
 
-void set(int signal_number, void (*handler)(int), bool keep_ignored) {
+// An alternate stack where there is none yet (a sanitizer sets up its own, which serves too).
+void ensure_crash_stack() {
+    stack_t current{};
+    if (sigaltstack(nullptr, &current) != 0 || !(current.ss_flags & SS_DISABLE)) return;
+    const long needed = sysconf(_SC_MINSIGSTKSZ);
+    if (needed > 0 && static_cast<std::size_t>(needed) > crash_stack_size / 2) return;
+    stack_t ours{};
+    ours.ss_sp = crash_stack;
+    ours.ss_size = crash_stack_size;
+    sigaltstack(&ours, nullptr);
+}
+
+void set(int signal_number, void (*handler)(int), bool keep_ignored, int flags = 0) {
     struct sigaction action {};
     struct sigaction before {};
     sigaction(signal_number, nullptr, &before);
     if (keep_ignored && before.sa_handler == SIG_IGN) return;
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;
+    action.sa_flags = flags;
     if (sigaction(signal_number, &action, nullptr) != 0) return;
     previous[signal_number] = before;
     changed[signal_number] = true;
@@ -89,8 +106,9 @@ void install_signal_recorders() {
         set(signal_number, record, true);
     for (const int signal_number : job_control)
         set(signal_number, record, true);
+    ensure_crash_stack();
     for (const int signal_number : crashes)
-        set(signal_number, crash, false);
+        set(signal_number, crash, false, SA_ONSTACK);
     set(SIGXFSZ, SIG_IGN, false);
 }
 

@@ -9,7 +9,8 @@ namespace console {
 // restarting interrupted system calls, so a blocked read, write or sleep returns early. A signal
 // ignored when the program starts stays ignored. SIGXFSZ is ignored, so a file-size limit shows
 // as a failed write. A crash signal (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS)
-// runs the crash hook and ends the process by that signal.
+// runs the crash hook and ends the process by that signal; the hook runs on a stack of its own,
+// so that a stack overflow still gets it.
 void install_signal_recorders();
 // What a crash runs before the process dies: async-signal-safe work only. Whoever changes what
 // must be put back (the terminal session) registers it; none until then.

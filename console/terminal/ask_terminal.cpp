@@ -21,7 +21,9 @@ constexpr std::chrono::milliseconds longest_sleep{50};
 Input read_input(int fd, KeyDecoder& decoder, std::chrono::milliseconds wait) {
     Input input;
     int timeout = static_cast<int>(wait.count());
-    char bytes[65536];
+    // A terminal hands over at most its input buffer (4 kB) a read; more on the stack would only
+    // risk a small stack.
+    char bytes[4096];
     while (input.bytes < most_per_call) {
         pollfd ready{fd, POLLIN, 0};
         if (::poll(&ready, 1, timeout) != 1) break;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace console {
@@ -133,7 +134,9 @@ void append_image(std::string& out, const GraphicsScreen& next, const RgbPalette
     for (int x = first_x; x < end_x; ++x)
         model_x[static_cast<std::size_t>(x - first_x)] = (x - p.x) * graphics_width / p.width;
     std::array<bool, 256> defined{};
-    Band band;
+    // On the heap: a band's 256 colour rows are kilobytes.
+    const auto owned_band = std::make_unique<Band>();
+    Band& band = *owned_band;
     band.width = width;
     for (int y = region.top; y < region.bottom; y += band_height) {
         if (y > region.top) out += '-';

@@ -56,7 +56,9 @@ WindowHost::WindowHost()
                CanvasKind::sdl_surface) {}
 
 WindowHost::~WindowHost() {
-    finish(ScreenModel{});
+    // Static: a screen model is too large for the stack of a program run with a small one.
+    static const ScreenModel nothing_shown;
+    finish(nothing_shown);
 }
 
 SDL_Window* WindowHost::create_window() {

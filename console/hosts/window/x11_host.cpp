@@ -85,7 +85,9 @@ X11Host::X11Host(Display* display, const WindowTarget& target)
     : display_(display), fd_(ConnectionNumber(display)), target_(target) {}
 
 X11Host::~X11Host() {
-    finish(ScreenModel{});
+    // Static: a screen model is too large for the stack of a program run with a small one.
+    static const ScreenModel nothing_shown;
+    finish(nothing_shown);
 }
 
 Window X11Host::window_to_draw_in() {

@@ -132,6 +132,39 @@ TEST(TerminalSession, ACrashRestoresTheTerminalAndDiesOfTheSignal) {
     }
 }
 
+volatile int never = -1;
+
+// Deeper and deeper, a kilobyte a call, until the stack is gone.
+int overflow_the_stack(int depth) {
+    volatile char frame[1024];
+    frame[0] = static_cast<char>(depth);
+    if (depth == never) return 0;
+    return overflow_the_stack(depth + 1) + frame[0];
+}
+
+// A stack overflow leaves no room on the stack for the crash's restore: it runs on one of its
+// own all the same.
+TEST(TerminalSession, AStackOverflowStillRestoresTheTerminal) {
+    Pty pty;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit no_core{0, 0};
+        setrlimit(RLIMIT_CORE, &no_core);
+        std::signal(SIGSEGV, SIG_DFL);
+        console::install_signal_recorders();
+        console::TerminalSession session(pty.slave, pty.slave);
+        session.change_modes(echo_off);
+        session.enter("<alternate>", "<main>");
+        _exit(overflow_the_stack(0));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << status;
+    EXPECT_TRUE(pty.modes_restored());
+    EXPECT_TRUE(pty.drain().ends_with(std::string(console::cut_output_end) + "<main>"));
+}
+
 TEST(TerminalSession, UndoesInReverseAndReappliesAfterAStop) {
     test_support::Pty pty;
     ASSERT_TRUE(pty.opened());
