@@ -2,7 +2,9 @@
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <unistd.h>
 
 namespace console {
@@ -125,6 +127,29 @@ int pending_termination() {
 }
 void clear_termination() {
     termination = 0;
+}
+
+int poll_unless_terminated(pollfd* fds, nfds_t count, int timeout_ms) {
+    // Blocked from the look at the flag until the wait has begun, so none can slip in between.
+    sigset_t recorded;
+    sigemptyset(&recorded);
+    for (const int signal_number : terminating)
+        sigaddset(&recorded, signal_number);
+    for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number)
+        sigaddset(&recorded, signal_number);
+    sigset_t before;
+    sigprocmask(SIG_BLOCK, &recorded, &before);
+    int ready = -1;
+    if (termination != 0) {
+        errno = EINTR;
+    } else {
+        timespec limit{timeout_ms / 1000, (timeout_ms % 1000) * 1'000'000L};
+        ready = ppoll(fds, count, timeout_ms < 0 ? nullptr : &limit, &before);
+    }
+    const int saved_errno = errno;
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    errno = saved_errno;
+    return ready;
 }
 
 bool take_stop_request() {

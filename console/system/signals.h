@@ -1,5 +1,7 @@
 #pragma once
 
+#include <poll.h>
+
 // Signal handlers only record; the program's loop acts on what they recorded. The exception is
 // a crash, after which there is no loop to come back to.
 namespace console {
@@ -22,6 +24,10 @@ void restore_signal_dispositions();
 int pending_termination();
 // Forgets a recorded SIGINT once it has been reported as a break.
 void clear_termination();
+
+// Waits as poll(2) does, and a terminating signal ends the wait at once, one that came just
+// before it began too: then -1 with errno EINTR. Any other signal recorded ends it as well.
+int poll_unless_terminated(pollfd* fds, nfds_t count, int timeout_ms);
 
 // Whether a stop (SIGTSTP), continue (SIGCONT) or resize (SIGWINCH) came since the last call.
 bool take_stop_request();

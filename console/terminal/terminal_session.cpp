@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -29,7 +28,7 @@ int milliseconds_until(std::chrono::steady_clock::time_point when) {
 
 TerminalSession::TerminalSession(int in_fd, int out_fd)
     : in_fd_(in_fd), out_fd_(out_fd), input_is_terminal_(isatty(in_fd) == 1),
-      output_is_terminal_(isatty(out_fd) == 1) {
+      output_is_terminal_(isatty(out_fd) == 1), output_(out_fd, output_is_terminal_) {
     set_crash_hook(run_emergency_restore);
 }
 
@@ -38,10 +37,16 @@ TerminalSession::~TerminalSession() {
 }
 
 void TerminalSession::set_modes(const termios& modes) {
-    // Waiting for output to drain lasts for ever on a terminal that stopped reading; once the
-    // run is to end, the modes change at once.
-    if (pending_termination() == 0 && tcsetattr(in_fd_, TCSADRAIN, &modes) == 0) return;
+    // At once, not once output has drained, which lasts for ever on a terminal that stopped
+    // reading: the modes changed here are input and local ones, which nothing written before
+    // depends on.
     tcsetattr(in_fd_, TCSANOW, &modes);
+}
+
+void TerminalSession::restore_modes_now() {
+    for (auto it = changes_.rbegin(); it != changes_.rend(); ++it) {
+        if (it->is_modes && it->applied) set_modes(it->saved);
+    }
 }
 
 void TerminalSession::apply(Change& change) {
@@ -75,7 +80,7 @@ void TerminalSession::arm_emergency() const {
     if (changes_.empty()) {
         disarm_emergency_restore();
     } else {
-        arm_emergency_restore(in_fd_, first_modes, out_fd_, reset);
+        arm_emergency_restore(in_fd_, first_modes, output_.fd(), reset);
     }
 }
 
@@ -100,27 +105,46 @@ void TerminalSession::enter(std::string_view on, std::string_view off) {
 }
 
 void TerminalSession::end_cut_output() {
+    if (output_.drop()) cut_short_ = true;
     if (!cut_short_ || !output_is_terminal_) return;
     cut_short_ = false;
     // The terminal stopped reading in the middle of something, a picture's string perhaps:
     // what it has not read yet is dropped so that the undo finds room, and is not taken into
-    // what was cut off.
+    // what was cut off. Output held by a stop key would keep even that from getting out.
+    tcflow(out_fd_, TCOON);
     tcflush(out_fd_, TCOFLUSH);
-    write_all(cut_output_end);
+    write_until(cut_output_end, std::chrono::steady_clock::now() + release_time);
+}
+
+void TerminalSession::drop_unread_output() {
+    if (!output_is_terminal_) return;
+    cut_short_ = true;
+    end_cut_output();
 }
 
 void TerminalSession::undo_all() {
     disarm_emergency_restore();
     end_cut_output();
-    for (auto it = changes_.rbegin(); it != changes_.rend(); ++it)
-        undo(*it);
+    const auto deadline =
+        releasing_ ? give_up_at_ : std::chrono::steady_clock::now() + release_time;
+    for (auto it = changes_.rbegin(); it != changes_.rend(); ++it) {
+        if (it->is_modes) {
+            undo(*it);
+        } else {
+            write_until(it->off, deadline);
+        }
+    }
     // It may have stopped reading during the undo itself: the undo's bytes once more, on room
     // made for them.
     if (!cut_short_ || !output_is_terminal_) return;
     end_cut_output();
+    const auto again = std::chrono::steady_clock::now() + release_time;
     for (auto it = changes_.rbegin(); it != changes_.rend(); ++it) {
-        if (!it->is_modes) write_all(it->off);
+        if (!it->is_modes) write_until(it->off, again);
     }
+    // Whatever it did not take now is for ever lost, and nothing is half-written any more.
+    output_.drop();
+    cut_short_ = false;
 }
 
 void TerminalSession::restore() {
@@ -154,11 +178,24 @@ void TerminalSession::wait_for_key(const std::function<void()>& interrupted, boo
         modes.c_cc[VMIN] = 1;
         modes.c_cc[VTIME] = 0;
     });
-    while (pending_termination() == 0) {
-        char bytes[32];
-        const ssize_t count = ::read(in_fd_, bytes, sizeof bytes);
-        if (count >= 0 || errno != EINTR) break;
-        interrupted();
+    // Waited for, not read straight away: a read of an input left not blocking (by an earlier
+    // program: the flag belongs to the description the shell shares) would return at once.
+    for (;;) {
+        pollfd ready[2] = {{in_fd_, POLLIN, 0}, {output_.fd(), POLLOUT, 0}};
+        const nfds_t count = output_.pending() ? 2 : 1;
+        if (poll_unless_terminated(ready, count, -1) < 0) {
+            if (errno != EINTR || pending_termination() != 0) break;
+            interrupted();
+            continue;
+        }
+        if (count == 2 && ready[1].revents != 0) output_.write_some();
+        if (ready[0].revents & POLLIN) {
+            char bytes[32];
+            if (::read(in_fd_, bytes, sizeof bytes) >= 0 || (errno != EAGAIN && errno != EINTR))
+                break;
+        } else if (ready[0].revents != 0) {
+            break; // hung up: no key will come
+        }
     }
     restore_to(before);
 }
@@ -181,57 +218,59 @@ std::pair<int, int> TerminalSession::size() const {
 }
 
 void TerminalSession::write_all(std::string_view bytes) {
-    while (!bytes.empty() && !gone_) {
-        // Once a termination cut output short, it stays short: a break's report must not
-        // block on a terminal that stopped reading either.
-        if (releasing_ || pending_termination() != 0) {
-            write_briefly(bytes);
-            return;
-        }
-        const ssize_t written = ::write(out_fd_, bytes.data(), bytes.size());
-        if (written > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(written));
-        } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            // A non-blocking terminal that is full: wait until it takes more.
-            pollfd ready{out_fd_, POLLOUT, 0};
-            ::poll(&ready, 1, -1);
-        } else if (written < 0 && errno != EINTR) {
-            write_error_ = errno;
-            gone_ = true;
-        }
+    // Once a termination cut output short, it stays short: a break's report must not block
+    // on a terminal that stopped reading either.
+    if (releasing_ || pending_termination() != 0) {
+        write_briefly(bytes);
+        return;
     }
+    output_.send(bytes);
+    while (output_.pending() && !output_.gone()) {
+        pollfd room{output_.fd(), POLLOUT, 0};
+        if (poll_unless_terminated(&room, 1, -1) < 0) {
+            if (pending_termination() != 0) {
+                write_briefly({});
+                return;
+            }
+            if (errno != EINTR) break;
+        }
+        output_.write_some();
+    }
+}
+
+void TerminalSession::send(std::string_view bytes) {
+    if (releasing_ || pending_termination() != 0) {
+        write_briefly(bytes);
+        return;
+    }
+    output_.send(bytes);
 }
 
 void TerminalSession::write_briefly(std::string_view bytes) {
     if (!releasing_) {
         releasing_ = true;
         give_up_at_ = std::chrono::steady_clock::now() + release_time;
+        // The user's modes come back first, whatever the terminal does with its output.
+        restore_modes_now();
         // Output held by the user's stop key would keep even the reset from getting out.
         if (output_is_terminal_) tcflow(out_fd_, TCOON);
     }
-    const int flags = fcntl(out_fd_, F_GETFL);
-    if (flags >= 0) fcntl(out_fd_, F_SETFL, flags | O_NONBLOCK);
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(out_fd_, bytes.data(), bytes.size());
-        if (written > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(written));
-        } else if (written < 0 && errno == EINTR) {
-            continue;
-        } else if (written < 0 && errno == EAGAIN) {
-            pollfd ready{out_fd_, POLLOUT, 0};
-            const int wait = milliseconds_until(give_up_at_);
-            if (wait == 0 || ::poll(&ready, 1, wait) == 0) {
-                cut_short_ = true;
-                break;
-            }
-        } else {
-            write_error_ = errno;
-            gone_ = true;
-            break;
+    write_until(bytes, give_up_at_);
+}
+
+void TerminalSession::write_until(std::string_view bytes,
+                                  std::chrono::steady_clock::time_point deadline) {
+    output_.send(bytes);
+    while (output_.pending() && !output_.gone()) {
+        pollfd room{output_.fd(), POLLOUT, 0};
+        const int wait = milliseconds_until(deadline);
+        if (wait == 0 || ::poll(&room, 1, wait) == 0) {
+            output_.drop();
+            cut_short_ = true;
+            return;
         }
+        output_.write_some();
     }
-    // The descriptor is shared with the shell, which expects it blocking.
-    if (flags >= 0) fcntl(out_fd_, F_SETFL, flags);
 }
 
 } // namespace console

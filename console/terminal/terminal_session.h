@@ -1,5 +1,7 @@
 #pragma once
 
+#include "console/terminal/terminal_output.h"
+
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -33,15 +35,18 @@ class TerminalSession {
     // output is not a terminal.
     void enter(std::string_view on, std::string_view off);
 
-    // Undoes every change in reverse order; a second call finds nothing left to undo.
+    // Undoes every change in reverse order; a second call finds nothing left to undo. The modes
+    // come back at once, and the undo's sequences go only as far as the terminal takes them in
+    // a short time: a terminal that stopped reading must not hold up the end.
     void restore();
 
     // What Ctrl+Z should do: the terminal as the user had it, the process stopped, and on
     // continuing every change made again in its original order. The caller redraws.
     void suspend_and_resume();
 
-    // Waits for one key with line buffering and echo off, the modes restored after. Keys typed
-    // before are dropped, so none answers a prompt not yet shown, unless `typed_counts`.
+    // Waits for one key with line buffering and echo off, the modes restored after, also where
+    // the input was left not blocking. Keys typed before are dropped, so none answers a prompt
+    // not yet shown, unless `typed_counts`. Output kept for the terminal goes out meanwhile.
     // Returns at once when a terminating signal is recorded; `interrupted` runs after any
     // other signal cut the wait.
     void wait_for_key(const std::function<void()>& interrupted, bool typed_counts = false);
@@ -54,15 +59,27 @@ class TerminalSession {
     // when it cannot tell.
     std::pair<int, int> size() const;
 
-    // Writes all of `bytes`, across partial writes and interrupted calls. Once the terminal is
-    // gone (hung up, the reader closed, the disk full), further output is dropped. Once a
-    // terminating signal is recorded, output goes only as far as the terminal takes it within
-    // a short time, and so does all output after it, even once the signal has been acted on:
-    // a terminal that stopped reading must not hold the end of the run.
+    // Writes all of `bytes` after what was sent before, waiting for the terminal to take them.
+    // Once the terminal is gone (hung up, the reader closed, the disk full), further output is
+    // dropped. Once a terminating signal is recorded, the user's modes come back, and output
+    // goes only as far as the terminal takes it within a short time, and so does all output
+    // after it, even once the signal has been acted on: a terminal that stopped reading must
+    // not hold the end of the run.
     void write_all(std::string_view bytes);
-    bool gone() const { return gone_; }
+    // Sends `bytes` after what was sent before without waiting: what the terminal does not take
+    // now is kept and goes out with `write_pending` and every later write.
+    void send(std::string_view bytes);
+    bool output_pending() const { return output_.pending(); }
+    // The descriptor to wait on for room (POLLOUT) while output is pending.
+    int output_fd() const { return output_.fd(); }
+    // Writes more of what was kept, as much as the terminal takes now.
+    void write_pending() { output_.write_some(); }
+    // Drops what was kept and what the terminal has not read yet, ending whatever string or
+    // update it was inside: a picture nobody will see whole must not hold up what comes next.
+    void drop_unread_output();
+    bool gone() const { return output_.gone(); }
     // The errno that ended the output, 0 while none did.
-    int write_error() const { return write_error_; }
+    int write_error() const { return output_.error(); }
 
   private:
     struct Change {
@@ -82,7 +99,12 @@ class TerminalSession {
     std::size_t depth() const { return changes_.size(); }
     void restore_to(std::size_t depth);
     void set_modes(const termios& modes);
+    // The user's modes back now, the changes still standing to be undone again.
+    void restore_modes_now();
     void write_briefly(std::string_view bytes);
+    // Writes `bytes` as far as the terminal takes them by `deadline`; past it, what is left
+    // is dropped and the output counts as cut short.
+    void write_until(std::string_view bytes, std::chrono::steady_clock::time_point deadline);
     // Hands the undo of every change standing to the crash handler.
     void arm_emergency() const;
 
@@ -90,8 +112,7 @@ class TerminalSession {
     int out_fd_;
     bool input_is_terminal_;
     bool output_is_terminal_;
-    bool gone_ = false;
-    int write_error_ = 0;
+    TerminalOutput output_;
     bool releasing_ = false; // a termination came: output is released and written briefly
     bool cut_short_ = false; // output was left unwritten, perhaps in the middle of a string
     std::chrono::steady_clock::time_point give_up_at_{};

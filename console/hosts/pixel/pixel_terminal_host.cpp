@@ -7,7 +7,9 @@
 #include "console/terminal/encoder.h"
 #include "console/terminal/terminal_size.h"
 
+#include <algorithm>
 #include <csignal>
+#include <poll.h>
 #include <unistd.h>
 
 namespace console {
@@ -90,7 +92,8 @@ void PixelTerminalHost::ask_terminal_once() {
 
 void PixelTerminalHost::write(std::string_view bytes) {
     if (bytes.empty()) return;
-    session_.write_all(bytes);
+    // Never waits for the terminal: keys are read while it takes the rest.
+    session_.send(bytes);
     flow_.wrote(bytes.size());
     if (session_.gone()) terminal_lost();
 }
@@ -138,14 +141,33 @@ void PixelTerminalHost::expect_answers() {
 
 bool PixelTerminalHost::output_ready() {
     expect_answers();
-    return !flow_.awaiting_echo() && flow_.ready();
+    return !session_.output_pending() && !flow_.awaiting_echo() && flow_.ready();
 }
 
 Input PixelTerminalHost::read_keys(std::chrono::milliseconds wait) {
+    wait = write_while_waiting(wait);
     const Input input = keys_.read(session_.input_fd(), wait);
     if (!input.open) terminal_lost();
     take_replies();
     return input;
+}
+
+std::chrono::milliseconds PixelTerminalHost::write_while_waiting(std::chrono::milliseconds wait) {
+    const auto end = std::chrono::steady_clock::now() + wait;
+    while (session_.output_pending() && !session_.gone()) {
+        pollfd ready[2] = {{session_.input_fd(), POLLIN, 0}, {session_.output_fd(), POLLOUT, 0}};
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        const int count = ::poll(ready, 2, static_cast<int>(std::max<long>(left.count(), 0)));
+        // A signal ends the wait as it ends a wait for keys alone.
+        if (count < 0) return std::chrono::milliseconds(0);
+        if (count == 0 || ready[0].revents != 0) break;
+        session_.write_pending();
+    }
+    if (session_.gone()) terminal_lost();
+    return std::max(
+        std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()),
+        std::chrono::milliseconds(0));
 }
 
 void PixelTerminalHost::take_replies() {
@@ -197,6 +219,8 @@ void PixelTerminalHost::present(const ScreenModel& screen) {
 void PixelTerminalHost::act_on_signals() {
     if (take_stop_request()) suspend();
     if (take_resize() || take_continued()) {
+        // The rest of a drawing for the old size is stale: dropped, not waited for.
+        if (session_.output_pending()) session_.drop_unread_output();
         const std::string_view question = questions_.resized();
         write(question);
         if (!question.empty()) {
@@ -209,6 +233,9 @@ void PixelTerminalHost::act_on_signals() {
 
 Host::Presenting PixelTerminalHost::presenting() {
     act_on_signals();
+    // Frames are dropped while the terminal is still taking the last drawing: the next one
+    // shows the model as it is by then.
+    if (session_.output_pending()) return {present_interval, Presenting::Now::not_yet};
     if (!shown()) return {present_interval, Presenting::Now::at_once};
     return {present_interval,
             output_ready() ? Presenting::Now::when_due : Presenting::Now::not_yet};
@@ -255,19 +282,31 @@ void PixelTerminalHost::wait_key(const ScreenModel&) {
 }
 
 void PixelTerminalHost::report(const ScreenModel&, std::string_view text) {
-    // The report belongs on the user's own screen, below what they had there.
+    // The report belongs on the user's own screen, below what they had there, and at once,
+    // not behind the rest of a picture.
     if (graphics_open_) {
+        session_.drop_unread_output();
         session_.restore();
         graphics_open_ = false;
     }
-    write(text);
+    session_.write_all(text);
+    if (session_.gone()) terminal_lost();
 }
 
 void PixelTerminalHost::finish(const ScreenModel&) {
     if (finished_) return;
     finished_ = true;
-    // The answers still owed must reach us, not the shell.
-    wait_for_answers_owed();
+    if (graphics_open_) {
+        // The picture is left behind: what of it the terminal has not read yet (seconds of it
+        // on a slow link) must not hold up the main screen. A question still kept never went
+        // out, so no answer to it will come.
+        const bool all_out = !session_.output_pending();
+        session_.drop_unread_output();
+        // The answers still owed must reach us, not the shell.
+        if (all_out) wait_for_answers_owed();
+    } else {
+        wait_for_answers_owed();
+    }
     // Keys typed or pasted after the one that ended the screen saver were meant for it, not
     // for the shell that gets the terminal back.
     session_.discard_input();

@@ -58,6 +58,10 @@ class PixelTerminalHost : public Host {
     bool output_ready();
     // Reads what came, waiting at most `wait`, into keys and replies.
     Input read_keys(std::chrono::milliseconds wait);
+    // While output is kept for the terminal, waits for room for it or for keys, whichever
+    // comes first, for at most `wait`, writing what the terminal makes room for; how much of
+    // `wait` is left for keys.
+    std::chrono::milliseconds write_while_waiting(std::chrono::milliseconds wait);
     void take_replies();
     // Gives up answers owed too long, and tells the keyboard which answers may still come.
     void expect_answers();

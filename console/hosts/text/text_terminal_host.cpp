@@ -53,7 +53,7 @@ void TextTerminalHost::start_terminal() {
     shown_.invalidate();
 }
 
-void TextTerminalHost::draw(const ScreenModel& screen) {
+void TextTerminalHost::draw(const ScreenModel& screen, bool whole) {
     last_draw_ = std::chrono::steady_clock::now();
     if (!drawing_ || session_.gone()) return;
     start_terminal();
@@ -61,8 +61,24 @@ void TextTerminalHost::draw(const ScreenModel& screen) {
         redraw_all(screen);
         return;
     }
+    // A terminal still taking the last picture gets none in between: the next one shows the
+    // screen as it is by then, and the program goes on meanwhile. A picture that must be seen
+    // (before a wait, at the end) waits its turn.
+    if (session_.output_pending()) {
+        if (!whole) {
+            session_.write_pending();
+            return;
+        }
+        session_.write_all({});
+    }
     const auto [rows, columns] = session_.size();
-    session_.write_all(render_text(screen.text, shown_, rows, columns, characters_, no_colour_));
+    const std::string out =
+        render_text(screen.text, shown_, rows, columns, characters_, no_colour_);
+    if (whole) {
+        session_.write_all(out);
+    } else {
+        session_.send(out);
+    }
 }
 
 void TextTerminalHost::redraw_all(const ScreenModel& screen) {
@@ -77,11 +93,11 @@ void TextTerminalHost::redraw_all(const ScreenModel& screen) {
 void TextTerminalHost::screen_changed(const ScreenModel& screen) {
     // The modes hold from the first change on, even while drawing waits its turn.
     if (drawing_ && !session_.gone()) start_terminal();
-    if (std::chrono::steady_clock::now() - last_draw_ >= draw_interval) draw(screen);
+    if (std::chrono::steady_clock::now() - last_draw_ >= draw_interval) draw(screen, false);
 }
 
 void TextTerminalHost::present(const ScreenModel& screen) {
-    draw(screen);
+    draw(screen, true);
 }
 
 std::string TextTerminalHost::poll_key() {
@@ -119,7 +135,7 @@ void TextTerminalHost::check_pause(const ScreenModel& screen) {
     if (take_continued() || take_resize()) redraw_all(screen);
     if (pause_key_typed()) {
         // Held with the screen as it is, until any other key.
-        draw(screen);
+        draw(screen, true);
         wait_for_any_key(screen, true);
     }
 }
@@ -154,7 +170,7 @@ void TextTerminalHost::finish(const ScreenModel& screen) {
     if (finished_) return;
     finished_ = true;
     if (drawing_) {
-        draw(screen);
+        draw(screen, true);
         const auto [rows, columns] = session_.size();
         // The prompt must come back below the screen, not on its last row.
         if (!shows_all(screen.text, rows, columns) || screen.row > rows) {

@@ -34,7 +34,8 @@ class TextTerminalHost : public Host {
 
   private:
     void start_terminal();
-    void draw(const ScreenModel& screen);
+    // Draws what changed; `whole`: the picture must reach the terminal, however long that takes.
+    void draw(const ScreenModel& screen, bool whole);
     void redraw_all(const ScreenModel& screen);
     // Reads what was typed; whether the last key was the pause key.
     bool pause_key_typed();

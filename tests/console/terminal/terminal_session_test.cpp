@@ -4,14 +4,18 @@
 #include "tests/support/pty.h"
 #include "tests/support/repeated_signal.h"
 
+#include <atomic>
 #include <csignal>
 #include <fcntl.h>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -163,6 +167,51 @@ TEST(TerminalSession, AStackOverflowStillRestoresTheTerminal) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << status;
     EXPECT_TRUE(pty.modes_restored());
     EXPECT_TRUE(pty.drain().ends_with(std::string(console::cut_output_end) + "<main>"));
+}
+
+// The syscall the thread `tid` of this process is blocked in, or -1 while it runs.
+long blocked_in(pid_t tid) {
+    std::ifstream file("/proc/self/task/" + std::to_string(tid) + "/syscall");
+    long number = -1;
+    return file >> number ? number : -1;
+}
+
+bool waits_for_input(long syscall_number) {
+    return syscall_number == SYS_ppoll || syscall_number == SYS_read
+#ifdef SYS_poll
+           || syscall_number == SYS_poll
+#endif
+        ;
+}
+
+// An earlier program may leave the terminal's description not blocking (the flag is shared
+// with the shell and every program after it): a wait for a key still waits for one, both for a
+// prompt and for the end of a pause.
+TEST(TerminalSession, AWaitForAKeyWaitsOnATerminalLeftNonBlocking) {
+    for (const bool typed_counts : {false, true}) {
+        SCOPED_TRACE(typed_counts ? "a pause" : "a prompt");
+        test_support::Pty pty;
+        ASSERT_TRUE(pty.opened());
+        const int flags = fcntl(pty.slave(), F_GETFL);
+        fcntl(pty.slave(), F_SETFL, flags | O_NONBLOCK);
+        console::install_signal_recorders();
+        std::atomic<pid_t> waiter{0};
+        std::atomic<bool> returned{false};
+        std::thread waiting([&] {
+            console::TerminalSession session(pty.slave(), pty.slave());
+            waiter = gettid();
+            session.wait_for_key([] {}, typed_counts);
+            returned = true;
+        });
+        EXPECT_TRUE(test_support::eventually(
+            [&] { return returned || (waiter != 0 && waits_for_input(blocked_in(waiter))); }));
+        EXPECT_FALSE(returned) << "it did not wait for a key";
+        pty.type("k");
+        EXPECT_TRUE(test_support::eventually([&] { return returned.load(); }));
+        waiting.join();
+        console::restore_signal_dispositions();
+        EXPECT_NE(fcntl(pty.slave(), F_GETFL) & O_NONBLOCK, 0) << "left as it was found";
+    }
 }
 
 TEST(TerminalSession, UndoesInReverseAndReappliesAfterAStop) {
