@@ -207,8 +207,10 @@ void PixelTerminalHost::forget_shown() {
 
 void PixelTerminalHost::suspend() {
     session_.suspend_and_resume();
-    // The terminal may have changed size, and the screen was the shell's while we were away.
-    questions_.read_size();
+    // The terminal may have changed size while we were away, unseen (a resize signals the
+    // foreground, the shell then): the size read again, and the pixels asked again where only
+    // the terminal's answer tells them. The screen was the shell's meanwhile.
+    write(questions_.resized());
     forget_shown();
 }
 

@@ -277,6 +277,49 @@ class AnswerOnce {
     std::thread thread_;
 };
 
+// A terminal resized while the program is stopped tells it nothing (the resize signals the
+// shell, then in the foreground): on continuing it asks for the pixels again where only the
+// terminal tells them, and draws at the size answered, not with the old cells' pixels.
+TEST_F(TerminalHost, AResizeWhileStoppedAsksThePixelSizeAgainOnContinuing) {
+    pty->type(vt340_answers);
+    const pid_t child = fork();
+    if (child == 0) {
+        setpgid(0, 0);
+        PixelTerminalHost own{pty->slave(), pty->slave(),
+                              capabilities_of({"UTF-8", "xterm-256color", "truecolor", nullptr})};
+        FrameLoop own_frames;
+        own.open_graphics();
+        const auto end = std::chrono::steady_clock::now() + 20s;
+        while (own.poll_key() != "q" && std::chrono::steady_clock::now() < end)
+            own_frames.pace(own, *model, 100);
+        own.finish(*model);
+        _exit(own.pixels() == PixelProtocol::sixel ? 0 : 3);
+    }
+    ASSERT_TRUE(pty->wait_for("\x1b[?2026l")) << "the first picture";
+    pty->type("\x1a");
+    int status = 0;
+    ASSERT_TRUE(test_support::wait_child(child, status, WUNTRACED));
+    if (!WIFSTOPPED(status)) {
+        GTEST_SKIP() << "the test's process group cannot be stopped here";
+    }
+    pty->resize(60, 200);
+    pty->take_output();
+    kill(child, SIGCONT);
+    EXPECT_TRUE(pty->wait_for("\x1b[14t")) << "the pixel size not asked again";
+    pty->type("\x1b[0n\x1b[4;780;1600t");
+    const SixelLayout layout = sixel_layout(200, 60, 1600, 780);
+    const std::string raster = "\"1;1;" +
+                               std::to_string(layout.picture.x + layout.picture.width -
+                                              layout.cells.x * layout.cell_width) +
+                               ";" +
+                               std::to_string(layout.picture.y + layout.picture.height -
+                                              layout.cells.y * layout.cell_height);
+    EXPECT_TRUE(pty->wait_for(raster)) << "no whole picture at the answered size";
+    pty->type("q");
+    ASSERT_TRUE(test_support::wait_child(child, status, 0));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
 TEST_F(TerminalHost, DrawsKittyImagesWhereTheTerminalAnswersForThem) {
     pty->type(kitty_answers);
     const AnswerOnce strings(*pty, kitty_query, kitty_strings);
