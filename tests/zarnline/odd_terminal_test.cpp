@@ -1,6 +1,7 @@
 // zarnline on terminals that tell odd sizes, or stop reading when it crashes: a size is outside
 // input and never ends the run, a key and a terminating signal end it at once whatever the
 // size, and a crash in the middle of a picture still gives the terminal back.
+#include "console/terminal/emergency_restore.h"
 #include "tests/support/program_on_pty.h"
 
 #include <cctype>
@@ -14,6 +15,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using console::cut_output_end;
 using test_support::ProgramOnPty;
 
 #ifdef ZARN_SANITIZED
@@ -217,6 +219,36 @@ TEST(Crash, InAPictureToATerminalThatStoppedReadingStillGivesTheTerminalBack) {
         tcgetattr(terminal.slave(), &after);
         EXPECT_EQ(after.c_lflag, before.c_lflag) << strsignal(crash);
         EXPECT_EQ(after.c_iflag, before.c_iflag) << strsignal(crash);
+    }
+}
+
+// A terminal that stopped reading (a stalled link, a terminal holding its output) still sends
+// keys: one ends the run at once, not once the terminal takes the drawing that filled it, and
+// when it reads again the drawing it was inside is ended before the reset.
+TEST(StalledTerminal, AKeyEndsTheRunAtOnceAndThePictureIsEndedBeforeTheReset) {
+    for (const auto& [name, answers] : {std::pair{"cells", tmux}, std::pair{"sixels", vt340}}) {
+        SCOPED_TRACE(name);
+        ProgramOnPty terminal(ZARNLINE_PATH, 25, 80, answers);
+        termios before{};
+        tcgetattr(terminal.slave(), &before);
+        ASSERT_TRUE(test_support::eventually([&] { return terminal.count(status_request) >= 1; }))
+            << "no drawing";
+        terminal.stop_reading();
+        ASSERT_TRUE(test_support::eventually([&] { return terminal.full(); }, 10s))
+            << "the terminal's buffer never filled";
+        terminal.type("q");
+        int status = -1;
+        ASSERT_TRUE(terminal.ended(status, 3s)) << "the key was not read";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        termios after{};
+        tcgetattr(terminal.slave(), &after);
+        EXPECT_EQ(after.c_lflag, before.c_lflag);
+        EXPECT_EQ(after.c_iflag, before.c_iflag);
+        const std::string out = terminal.all_output();
+        const auto reset = out.rfind("\x1b[?1049l");
+        ASSERT_NE(reset, std::string::npos) << "no reset";
+        EXPECT_NE(out.rfind(std::string(cut_output_end), reset), std::string::npos)
+            << "what was cut off was not ended before the reset";
     }
 }
 
