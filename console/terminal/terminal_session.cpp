@@ -124,6 +124,8 @@ void TerminalSession::drop_unread_output() {
 
 void TerminalSession::undo_all() {
     disarm_emergency_restore();
+    // A run ended by a signal gives the user's modes back before anything is written.
+    if (pending_termination() != 0) restore_modes_now();
     end_cut_output();
     const auto deadline =
         releasing_ ? give_up_at_ : std::chrono::steady_clock::now() + release_time;
