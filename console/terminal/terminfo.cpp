@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <curses.h>
+#include <pthread.h>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -53,6 +54,48 @@ Found first_entry(std::string_view term) {
     return found;
 }
 
+// setupterm and what it reads through: the entry's number of colours.
+int colours_of_entry(const char* term) {
+    // With a place for the result setupterm says nothing on standard error; given no
+    // descriptor, it asks no terminal anything. An entry it turns down as too generic or hard
+    // copy it has read all the same, as tput takes it.
+    int found = 0;
+    setupterm(term, -1, &found);
+    if (cur_term == nullptr) return 0;
+    const int colours = found == 1 ? tigetnum("colors") : 0;
+    del_curterm(cur_term);
+    return colours;
+}
+
+// libtinfo reads an entry through buffers of tens of kilobytes on the stack, over 100 kB in
+// all: it reads on a stack of its own, so that a program run with a small one (`ulimit -s 64`)
+// starts all the same. The stack of a new thread is the size asked, not the limit's.
+constexpr std::size_t reading_stack_size = 1024 * 1024;
+
+struct Reading {
+    const char* term;
+    int colours = 0;
+};
+
+extern "C" void* read_entry(void* argument) {
+    auto* reading = static_cast<Reading*>(argument);
+    reading->colours = colours_of_entry(reading->term);
+    return nullptr;
+}
+
+int colours_on_own_stack(const char* term) {
+    Reading reading{term};
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0) return colours_of_entry(term);
+    pthread_t reader;
+    const bool started = pthread_attr_setstacksize(&attributes, reading_stack_size) == 0 &&
+                         pthread_create(&reader, &attributes, read_entry, &reading) == 0;
+    pthread_attr_destroy(&attributes);
+    if (!started) return colours_of_entry(term);
+    pthread_join(reader, nullptr);
+    return reading.colours;
+}
+
 } // namespace
 
 int terminfo_colours(const char* term) {
@@ -62,14 +105,7 @@ int terminfo_colours(const char* term) {
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos)
         return 0;
     if (first_entry(name) != Found::file) return 0;
-    // With a place for the result setupterm says nothing on standard error; given no
-    // descriptor, it asks no terminal anything. An entry it turns down as too generic or hard
-    // copy it has read all the same, as tput takes it.
-    int found = 0;
-    setupterm(term, -1, &found);
-    if (cur_term == nullptr) return 0;
-    const int colours = found == 1 ? tigetnum("colors") : 0;
-    del_curterm(cur_term);
+    const int colours = colours_on_own_stack(term);
     return colours > 0 ? colours : 0;
 }
 
