@@ -30,8 +30,7 @@ constexpr std::size_t compact_after = 64 * 1024;
 
 } // namespace
 
-TerminalOutput::TerminalOutput(int fd, bool is_terminal)
-    : fd_(fd), write_fd_(fd), blocking_(!is_terminal) {
+TerminalOutput::TerminalOutput(int fd, bool is_terminal) : fd_(fd), write_fd_(fd) {
     if (!is_terminal) return;
     const int own = open_own_description(fd);
     if (own < 0) return;
@@ -44,8 +43,9 @@ TerminalOutput::~TerminalOutput() {
 }
 
 long TerminalOutput::write_now(const char* bytes, std::size_t length) {
-    if (own_ || blocking_) return ::write(write_fd_, bytes, length);
-    // The description is the shell's too: not blocking only for as long as this write lasts.
+    if (own_) return ::write(write_fd_, bytes, length);
+    // The description is shared (with the shell, the pipe's other writers): not blocking only
+    // for as long as this write lasts.
     const int flags = fcntl(fd_, F_GETFL);
     if (flags >= 0 && !(flags & O_NONBLOCK)) fcntl(fd_, F_SETFL, flags | O_NONBLOCK);
     const ssize_t written = ::write(fd_, bytes, length);

@@ -12,10 +12,12 @@ namespace console {
 // Writes go through a description of the terminal of their own, opened afresh without blocking:
 // O_NONBLOCK on the descriptor the program was given would be set on the description it shares
 // with the shell, and one left behind by a crash or a SIGKILL would break the shell's reads.
-// Where no such description can be opened, each write sets and clears the flag around itself.
-// Output that is not a terminal (a file, a pipe) is written as given, waiting as it must.
+// Where no such description can be opened, and for output that is no terminal (a pipe, a
+// file), each write sets and clears the flag around itself, so that the caller does the
+// waiting, which a signal can end.
 class TerminalOutput {
   public:
+    // `is_terminal`: a description of its own is worth opening.
     TerminalOutput(int fd, bool is_terminal);
     ~TerminalOutput();
     TerminalOutput(const TerminalOutput&) = delete;
@@ -44,7 +46,6 @@ class TerminalOutput {
     int fd_;
     int write_fd_;
     bool own_ = false; // write_fd_ is a description of our own
-    bool blocking_;    // a file or a pipe: written as given
     std::string kept_;
     std::size_t sent_ = 0; // of kept_, written already
     int error_ = 0;
