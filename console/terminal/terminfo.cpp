@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <curses.h>
+#include <malloc.h>
 #include <pthread.h>
 #include <string>
 #include <string_view>
@@ -88,12 +89,15 @@ int colours_on_own_stack(const char* term) {
     pthread_attr_t attributes;
     if (pthread_attr_init(&attributes) != 0) return colours_of_entry(term);
     pthread_t reader;
+    // The programs run on one thread of their own: one malloc arena serves every thread, this
+    // one included, which would otherwise keep an arena's pages for a lookup made once. (The
+    // limit cannot be put back: glibc takes no 0 for "its own choice".)
+    mallopt(M_ARENA_MAX, 1);
     const bool started = pthread_attr_setstacksize(&attributes, reading_stack_size) == 0 &&
                          pthread_create(&reader, &attributes, read_entry, &reading) == 0;
     pthread_attr_destroy(&attributes);
-    if (!started) return colours_of_entry(term);
-    pthread_join(reader, nullptr);
-    return reading.colours;
+    if (started) pthread_join(reader, nullptr);
+    return started ? reading.colours : colours_of_entry(term);
 }
 
 } // namespace
