@@ -210,8 +210,17 @@ void PixelTerminalHost::suspend() {
     // The terminal may have changed size while we were away, unseen (a resize signals the
     // foreground, the shell then): the size read again, and the pixels asked again where only
     // the terminal's answer tells them. The screen was the shell's meanwhile.
-    write(questions_.resized());
+    ask_size_again();
     forget_shown();
+}
+
+void PixelTerminalHost::ask_size_again() {
+    const std::string_view question = questions_.resized();
+    write(question);
+    if (!question.empty()) {
+        owed_.asked(Asked::window_pixels, std::chrono::steady_clock::now());
+        expect_answers();
+    }
 }
 
 void PixelTerminalHost::present(const ScreenModel& screen) {
@@ -223,12 +232,7 @@ void PixelTerminalHost::act_on_signals() {
     if (take_resize() || take_continued()) {
         // The rest of a drawing for the old size is stale: dropped, not waited for.
         if (session_.output_pending()) session_.drop_unread_output();
-        const std::string_view question = questions_.resized();
-        write(question);
-        if (!question.empty()) {
-            owed_.asked(Asked::window_pixels, std::chrono::steady_clock::now());
-            expect_answers();
-        }
+        ask_size_again();
         forget_shown(); // the next frame redraws it all, at once
     }
 }

@@ -69,6 +69,8 @@ class PixelTerminalHost : public Host {
     // reaches the shell or counts as a key.
     void wait_for_answers_owed();
     void suspend();
+    // The size read again, and the pixels asked again where only the terminal tells them.
+    void ask_size_again();
     // Ctrl+Z from elsewhere (SIGTSTP), a resize, a continue after a stop.
     void act_on_signals();
     void terminal_lost();
