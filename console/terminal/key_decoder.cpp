@@ -324,7 +324,7 @@ KeyDecoder::Status KeyDecoder::elapse(std::chrono::microseconds elapsed) {
     if (state_ == State::ground) return status();
     waited_ += elapsed;
     const bool held = answer_shaped() || (held_ && state_ != State::ss3 && state_ != State::utf8);
-    if (waited_ < (held ? answer_timeout : escape_timeout)) return status();
+    if (waited_ < (held ? answer_hold_ : escape_timeout)) return status();
     const std::chrono::microseconds waited = waited_;
     give_up();
     // What was read again after a cut came as long ago as the rest.

@@ -29,7 +29,8 @@ class KeyDecoder {
     static constexpr std::chrono::milliseconds escape_timeout{50};
     // A sequence begun while an answer is awaited, or one that can only be an answer, is held
     // this long after its last byte before it is given up on; then it is an answer cut short
-    // (a lone ESC, the Escape key).
+    // (a lone ESC, the Escape key). Less where the terminal has shown that its answers come
+    // sooner (`hold_answers_for`).
     static constexpr std::chrono::milliseconds answer_timeout{1000};
     // No key is longer than this; a longer sequence is an answer.
     static constexpr std::size_t longest_key = 32;
@@ -51,6 +52,9 @@ class KeyDecoder {
     // While on, what begins with ESC may be the answer awaited: it is held (see
     // `answer_timeout`), and the Escape key's short timeout does not apply to it.
     void await_answers(bool on) { awaiting_ = on; }
+    // How long a possible answer is held: a terminal whose answers come in milliseconds has
+    // the Escape key end a run at once, though an answer is owed.
+    void hold_answers_for(std::chrono::milliseconds hold) { answer_hold_ = hold; }
     // While on, a cursor position report (ESC [ row ; column R) is taken as one even where it
     // has the shape of a key: at row 1 it reads as F3 with a modifier.
     void await_cursor_reports(bool on) { cursor_reports_ = on; }
@@ -113,6 +117,7 @@ class KeyDecoder {
     bool alt_ = false;      // the UTF-8 character being read follows an ESC
     bool awaiting_ = false; // an answer is awaited
     bool held_ = false;     // the pending sequence is held as a possible answer
+    std::chrono::milliseconds answer_hold_ = answer_timeout;
     bool dropping_ = false; // the pending sequence passed `longest_answer`: none of it is kept
     bool cursor_reports_ = false; // a cursor position report is awaited
     std::uint8_t c1_ = 0;         // the 8-bit introducer the pending sequence came with; 0: none

@@ -31,13 +31,23 @@ std::uint64_t OwedAnswers::asked(Asked kind, Clock::time_point now) {
     return next_++;
 }
 
-std::uint64_t OwedAnswers::answered(Asked kind) {
+std::uint64_t OwedAnswers::answered(Asked kind, Clock::time_point now) {
     const auto oldest = std::find_if(owed_.begin(), owed_.end(),
                                      [&](const Owed& owed) { return owed.kind == kind; });
     if (oldest == owed_.end()) return 0;
     const std::uint64_t number = oldest->number;
+    round_trips_.push_back(now - oldest->at);
+    if (round_trips_.size() > round_trips_kept) round_trips_.pop_front();
     owed_.erase(oldest);
     return number;
+}
+
+std::chrono::milliseconds OwedAnswers::split_allowance() const {
+    using std::chrono::milliseconds;
+    constexpr milliseconds shortest{100}, longest{1000};
+    if (round_trips_.empty()) return longest;
+    const Clock::duration slowest = *std::max_element(round_trips_.begin(), round_trips_.end());
+    return std::clamp(std::chrono::ceil<milliseconds>(2 * slowest), shortest, longest);
 }
 
 bool OwedAnswers::write_off(Clock::time_point now, Asked kind) {

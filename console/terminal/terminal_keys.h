@@ -38,6 +38,7 @@ class TerminalKeys {
     std::string take_reply() { return decoder_.take_reply(); }
     // Whether what starts like a key may be an answer awaited (see KeyDecoder).
     void await_answers(bool on) { decoder_.await_answers(on); }
+    void hold_answers_for(std::chrono::milliseconds hold) { decoder_.hold_answers_for(hold); }
     void await_cursor_reports(bool on) { decoder_.await_cursor_reports(on); }
     // Asks the terminal `questions` (see ask_terminal): its answers are read through the same
     // decoder into `answers`, and keys typed meanwhile are kept.

@@ -177,13 +177,17 @@ void PixelTerminalHost::take_replies() {
         any = true;
         // An answer pays its own question: a late one never stands in for the newest.
         const std::optional<Asked> kind = answer_kind(reply);
-        if (kind && owed_.answered(*kind) == awaited_ && awaited_ != 0) {
+        if (kind && owed_.answered(*kind, std::chrono::steady_clock::now()) == awaited_ &&
+            awaited_ != 0) {
             awaited_ = 0;
             flow_.echo_answered();
         }
         if (questions_.take_reply(reply)) forget_shown();
     }
-    if (any) expect_answers();
+    if (any) {
+        keys_.hold_answers_for(owed_.split_allowance());
+        expect_answers();
+    }
 }
 
 void PixelTerminalHost::wait_for_answers_owed() {

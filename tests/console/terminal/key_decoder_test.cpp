@@ -337,6 +337,8 @@ struct TimedCase {
     std::vector<Piece> pieces;
     std::vector<std::string> replies;
     std::vector<std::string> keys;
+    // How long a possible answer is held, as the host sets it from the terminal's round trips.
+    std::chrono::milliseconds hold = KeyDecoder::answer_timeout;
 };
 
 void PrintTo(const TimedCase& c, std::ostream* out) {
@@ -349,6 +351,7 @@ TEST_P(TimedTable, HoldsAnswersAwaitedAndTimesKeysOut) {
     const TimedCase& c = GetParam();
     KeyDecoder decoder;
     decoder.await_answers(c.awaiting);
+    decoder.hold_answers_for(c.hold);
     for (const Piece& piece : c.pieces) {
         decoder.feed(piece.bytes);
         // The pause as the host sees it: a few polls with nothing new.
@@ -394,6 +397,18 @@ INSTANTIATE_TEST_SUITE_P(
                   {{esc, KeyDecoder::answer_timeout}},
                   {},
                   {esc}},
+        TimedCase{"escape_key_while_awaited_from_a_near_terminal",
+                  true,
+                  {{esc, 100ms}},
+                  {},
+                  {esc},
+                  100ms},
+        TimedCase{"split_answer_within_a_near_terminals_allowance",
+                  true,
+                  {{esc, 90ms}, {"[0n"}},
+                  {esc + "[0n"},
+                  {},
+                  100ms},
         TimedCase{"escape_key_when_nothing_is_awaited",
                   false,
                   {{esc, 60ms}, {"[A"}},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -38,13 +39,14 @@ TEST(OwedAnswers, ALateAnswerPaysItsOwnQuestionNotTheNewest) {
     const auto first = owed.asked(Asked::status, start);
     const auto pixels = owed.asked(Asked::window_pixels, start + 100ms);
     const auto second = owed.asked(Asked::status, start + 600ms);
-    EXPECT_EQ(owed.answered(Asked::status), first);
+    const auto at = start + 700ms;
+    EXPECT_EQ(owed.answered(Asked::status, at), first);
     EXPECT_TRUE(owed.owes(Asked::status));
-    EXPECT_EQ(owed.answered(Asked::window_pixels), pixels);
-    EXPECT_EQ(owed.answered(Asked::status), second);
+    EXPECT_EQ(owed.answered(Asked::window_pixels, at), pixels);
+    EXPECT_EQ(owed.answered(Asked::status, at), second);
     EXPECT_FALSE(owed.owes());
-    EXPECT_EQ(owed.answered(Asked::status), 0u) << "unasked";
-    EXPECT_EQ(owed.answered(Asked::cursor_position), 0u);
+    EXPECT_EQ(owed.answered(Asked::status, at), 0u) << "unasked";
+    EXPECT_EQ(owed.answered(Asked::cursor_position, at), 0u);
 }
 
 TEST(OwedAnswers, AnAnswerNotComeInTimeIsGivenUpAndTheEndWaitsNoLonger) {
@@ -58,9 +60,37 @@ TEST(OwedAnswers, AnAnswerNotComeInTimeIsGivenUpAndTheEndWaitsNoLonger) {
     EXPECT_TRUE(owed.write_off(start + OwedAnswers::written_off_after, Asked::cursor_position));
     EXPECT_FALSE(owed.owes(Asked::cursor_position));
     EXPECT_TRUE(owed.owes(Asked::status));
-    EXPECT_EQ(owed.answered(Asked::cursor_position), 0u) << "given up: a late answer pays nothing";
+    const auto at = start + 1600ms;
+    EXPECT_EQ(owed.answered(Asked::cursor_position, at), 0u)
+        << "given up: a late answer pays nothing";
     EXPECT_TRUE(owed.write_off(start + 2500ms, Asked::status));
     EXPECT_FALSE(owed.owes());
+}
+
+// A possible answer is held for twice the slowest of the last round trips, within bounds: a
+// terminal that answers in milliseconds has a lone Escape end the run at once.
+TEST(OwedAnswers, AnAnswerMayTakeTwiceTheSlowestOfTheLastRoundTrips) {
+    struct Case {
+        std::vector<std::chrono::milliseconds> round_trips;
+        std::chrono::milliseconds allowance;
+    };
+    const Case cases[] = {
+        {{}, 1000ms},                                             // nothing answered yet
+        {{2ms, 3ms}, 100ms},                                      // a near terminal
+        {{80ms, 200ms, 90ms}, 400ms},                             // a far one
+        {{700ms}, 1000ms},                                        // a slow link
+        {{900ms, 5ms, 5ms, 5ms, 5ms, 5ms, 5ms, 5ms, 5ms}, 100ms}, // a slow answer long past
+    };
+    for (const Case& c : cases) {
+        OwedAnswers owed;
+        OwedAnswers::Clock::time_point now{};
+        for (const auto round_trip : c.round_trips) {
+            owed.asked(Asked::status, now);
+            now += round_trip;
+            owed.answered(Asked::status, now);
+        }
+        EXPECT_EQ(owed.split_allowance(), c.allowance) << c.round_trips.size() << " answers";
+    }
 }
 
 } // namespace
