@@ -1,47 +1,133 @@
 #!/bin/sh
-# zarnline in a terminal as it comes out of its Debian package, on its default settings, run as
-# over ssh (no display named for the program): it keeps drawing until a key (screenshots a few
-# seconds apart differ), a key typed into the window ends it with status 0, its terminal's modes
-# are as they were and no title changed; then pairDeal deals in the same terminal, its board
-# whole where it fits and told where not.
-# Prints one line of what the terminal got, measured from the bytes the programs wrote:
+# zarnline, then pairDeal, in a terminal emulator as it comes out of its Debian package, on its
+# default settings, run as over ssh (no display named for the programs), each terminal under an
+# X server of its own (foot under weston nested in it). zarnline keeps drawing until a key
+# (three screenshots a few seconds apart, each different from the last); where it draws pixels,
+# the screen shows what it sent; a key typed into the window ends it with status 0 within a few
+# seconds; the main screen is as it was before, with nothing of the picture left; the terminal's
+# modes (`stty -g` and the DEC private modes it reports) and every title are unchanged. pairDeal
+# then deals in the same terminal: its board whole where it fits and told where not, its blocks
+# solid.
+# Prints the row of what the terminal got, measured from the bytes the programs wrote, and a
+# line of figures (updates a second while drawing, the key's time to the end):
 #   | TERMINAL | TERM | size | what zarnline drew | pairDeal's board |
+#   figures: TERMINAL UPDATES_A_SECOND KEY_MS PACING
 # Where ZARN_E2E_KEEP names a folder, the screenshots and recordings are kept there.
-# Usage: terminal_matrix.sh TERMINAL DISPLAY_NUMBER ZARNLINE PAIRDEAL
-#   TERMINAL: xterm xterm-vt340 uxterm urxvt st mlterm kitty xfce4-terminal foot tmux screen
-#   (tmux and screen run in a plain xterm; foot runs under weston, nested in the X server)
+# Usage: terminal_matrix.sh TERMINAL DISPLAY_NUMBER ZARNLINE PAIRDEAL TERMINAL_PICTURE
+#   TERMINAL: one of the names in `launch` below; tmux-HOST, screen-HOST and tmux-ssh-HOST run
+#   the multiplexer in the terminal HOST (tmux-ssh as reached over ssh: TERM=xterm-256color, no
+#   TMUX, a pseudo-terminal relay between).
 set -u
-terminal=${1:?usage: terminal_matrix.sh TERMINAL DISPLAY ZARNLINE PAIRDEAL}
+# Nothing of the caller's desktop: the environment is built here.
+if [ -z "${ZARN_MATRIX_OWN_ENV:-}" ]; then
+    exec env -i PATH="$PATH" ZARN_MATRIX_OWN_ENV=1 ZARN_E2E_KEEP="${ZARN_E2E_KEEP:-}" \
+        ZARN_MATRIX_STRICT="${ZARN_MATRIX_STRICT:-}" sh "$0" "$@"
+fi
+terminal=${1:?usage: terminal_matrix.sh TERMINAL DISPLAY ZARNLINE PAIRDEAL TERMINAL_PICTURE}
 display=$2
 zarnline=$(realpath "$3")
 pairdeal=$(realpath "$4")
+picture=$(realpath "$5")
 e2e_dir=$(dirname "$0")
 . "$e2e_dir/window_harness.sh"
-needs import xdotool script python3
+needs import compare convert xdotool xwininfo script python3 dbus-daemon
 
-# A user's locale, nothing tuned for the test.
-unset LC_ALL LC_CTYPE LC_MESSAGES COLORTERM TMUX STY
-export LANG=C.UTF-8
-export HOME="$work/home"
-mkdir -p "$HOME"
+# Faults known today, each to be taken off once mended: "TERMINAL CHECK: the fault". A check
+# listed here still runs and is reported, as KNOWN, without failing the test; one that passes
+# says so. ZARN_MATRIX_STRICT=1 counts them all.
+known_faults='
+tmux-ssh-xterm title: the kitty graphics query becomes the pane title over ssh into tmux
+st solid: the block character leaves thin lines at the cell edges, the cards look striped
+Eterm solid: a terminal without UTF-8 shows each block as three letters (and braille alike)
+screen-xterm main-screen: altscreen off in /etc/screenrc leaves the last picture on the main screen
+screen-xfce4-terminal main-screen: altscreen off in /etc/screenrc leaves the last picture on the main screen
+'
+# Checks that cannot be made in a terminal, whatever the programs do: "TERMINAL CHECK: why".
+not_checkable='
+cool-retro-term main-screen: its picture of a cathode-ray tube flickers and glows, never still
+cool-retro-term solid: its picture of a cathode-ray tube draws scan lines across every cell
+'
+entry() { printf '%s\n' "$1" | grep "^$terminal $2: " | sed "s/^$terminal $2: //"; }
+known() { entry "$known_faults" "$1"; }
+checkable() {
+    why=$(entry "$not_checkable" "$1")
+    [ -z "$why" ] && return 0
+    case " $told " in *" $1 "*) ;; *) echo "NOT CHECKED ($1): $why" && told="$told $1" ;; esac
+    return 1
+}
+told=""
+flunked=""
+# flunk CHECK MESSAGE: a failed check, unless it is a known fault of this terminal.
+flunk() {
+    flunked="$flunked $1"
+    why=$(known "$1")
+    if [ -n "$why" ] && [ -z "${ZARN_MATRIX_STRICT:-}" ]; then
+        echo "KNOWN ($1): $2 [$why]"
+    else
+        fail "$1" "$2"
+    fi
+}
+# Known faults that did not show this time.
+report_mended() {
+    printf '%s\n' "$known_faults" | sed -n "s/^$terminal \([a-z-]*\): .*/\1/p" |
+        while read -r check; do
+            case " $flunked " in *" $check "*) ;; *) echo "NOW PASSES ($check): off the known list" ;; esac
+        done
+}
 
-# What runs in the terminal: each program under script, which records what it wrote, on
-# script's pseudo-terminal (set up with the terminal's own modes), whose modes are compared.
-# The titles: tmux's pane title, and the X windows' names (GNU screen sends its hard status
-# line there).
-cat >"$work/titles.sh" <<EOF
-[ -n "\${TMUX:-}" ] && tmux display -p 'pane title: #{pane_title}'
-DISPLAY=:$display xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null
+# A user's session as a desktop starts it: a locale, a home without settings files, a session
+# bus of its own (no accessibility bus beside it), a runtime folder.
+export LANG=C.UTF-8 HOME="$work/home" XDG_RUNTIME_DIR="$work/run" NO_AT_BRIDGE=1
+mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+host=$terminal
+inner=""
+case $terminal in
+tmux-ssh-*) host=${terminal#tmux-ssh-} inner=tmux-ssh ;;
+tmux-*) host=${terminal#tmux-} inner=tmux ;;
+screen-*) host=${terminal#screen-} inner=screen ;;
+esac
+[ -z "$inner" ] || needs "${inner%-ssh}"
+case $host in
+xterm-vt340 | uxterm) needs xterm ;;
+urxvt | st | pterm | zutty | alacritty | kitty | konsole | qterminal | terminology | kgx | tilda | \
+    xfce4-terminal | mate-terminal | lxterminal | sakura | terminator | tilix | guake | Eterm | \
+    deepin-terminal | cool-retro-term | xterm | mlterm | gnome-terminal) needs "$host" ;;
+foot | kgx) needs "$host" weston ;;
+*) echo "no such terminal: $host"; exit 2 ;;
+esac
+start_xvfb "$display" 1024x768
+dbus-daemon --session --nofork --address="unix:path=$work/bus" >"$work/bus.log" 2>&1 &
+started $!
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
+wait_for 50 test -S "$work/bus" || { echo "no session bus"; exit 1; }
+
+# What runs in the terminal: each program under script, which records what it wrote (and what
+# zarnline read), on script's pseudo-terminal, set up with the terminal's own modes. zarnline
+# runs once the test has photographed the main screen, and the terminal's state is read again
+# once the test has photographed it after.
+session="emu-$display-$$"
+# until FILE: waits for the test to make FILE (or gives up after 30 s, the test long failed).
+cat >"$work/until.sh" <<EOF
+tenths=300
+while [ ! -e "\$1" ] && [ \$tenths -gt 0 ]; do sleep 0.1; tenths=\$((tenths - 1)); done
 EOF
 cat >"$work/zarnline.sh" <<EOF
-echo \$\$ >$work/shell.pid
 stty -g >$work/before
-sh $work/titles.sh >$work/titles.before
-$zarnline
+$picture modes >$work/modes.before
+printf '\033[H\033[2J'
+printf '%s\n' "The main screen, as it stood before zarnline ran." "Its lines stay as they are." \
+    "user@host:~\$ zarnline"
+touch $work/ready
+sh $work/until.sh $work/go
+sh -c 'echo \$\$ >$work/pid; exec $zarnline'
 status=\$?
+date +%s%3N >$work/ended.time
+touch $work/ended
+sh $work/until.sh $work/photographed
 stty -g >$work/after
 stty size >$work/size
-sh $work/titles.sh >$work/titles.after
+$picture winsize >$work/winsize
+$picture modes >$work/modes.after
 echo \$status >$work/status
 EOF
 cat >"$work/pairdeal.sh" <<EOF
@@ -53,73 +139,70 @@ echo \$status >$work/pairdeal.status
 EOF
 cat >"$work/shell.sh" <<EOF
 unset DISPLAY WAYLAND_DISPLAY
+[ "$inner" = tmux-ssh ] && { unset TMUX; export TERM=xterm-256color; }
 echo "\$TERM" >$work/term
-stty size >$work/size
-script -qfc 'sh $work/zarnline.sh' $work/typescript
+script -qf -I $work/typescript.in -O $work/typescript -c 'sh $work/zarnline.sh'
 script -qfc 'sh $work/pairdeal.sh' $work/pairdeal.typescript
 read line
 EOF
+# Over ssh: the relay is script's pseudo-terminal, started with the environment as sshd gives it.
+case $inner in
+tmux | tmux-ssh) run_inside="tmux -L $session -f /dev/null new-session -s $session sh $work/shell.sh" ;;
+screen)
+    export SCREENDIR="$work/screens"
+    mkdir -m 700 "$SCREENDIR"
+    run_inside="screen -S $session sh $work/shell.sh"
+    ;;
+*) run_inside="sh $work/shell.sh" ;;
+esac
 
 # start_weston: a Wayland compositor of its own, its X11 backend a window in the X server.
 start_weston() {
-    export XDG_RUNTIME_DIR="$work/run"
-    mkdir -m 700 "$XDG_RUNTIME_DIR"
     export WAYLAND_DISPLAY="emu-$display"
     weston --backend=x11-backend.so --use-pixman --socket="$WAYLAND_DISPLAY" --width=1024 \
         --height=768 --shell=kiosk-shell.so --idle-time=0 --no-config >"$work/weston.log" 2>&1 &
-    compositor=$!
-    started $compositor
+    started $!
     wait_for 100 test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ||
         { echo "weston did not start"; cat "$work/weston.log"; exit 1; }
 }
-
-case $terminal in
-xterm | xterm-vt340) needs xterm ;;
-tmux | screen) needs xterm "$terminal" ;;
-xfce4-terminal) needs xfce4-terminal dbus-daemon ;;
-foot) needs foot weston ;;
-uxterm | urxvt | st | mlterm | kitty) needs "$terminal" ;;
-*) echo "no such terminal: $terminal"; exit 2 ;;
-esac
-start_xvfb "$display" 1024x768
-
-# launch COMMAND...: a terminal started in the background, its own complaints about sequences
-# it does not know in a log rather than the test's output.
+# launch COMMAND...: the terminal started in the background, its own complaints about
+# sequences it does not know in a log rather than the test's output. Each is started as a
+# process of its own rather than as a window of one already running, and the GPU-drawn ones
+# on the software renderer that a machine without a GPU has.
 launch() {
     "$@" >>"$work/terminal.log" 2>&1 &
     started $!
 }
-shell="$work/shell.sh"
-session="emu-$display-$$"
-case $terminal in
-xterm) launch xterm -e sh "$shell" ;;
+gl="env LIBGL_ALWAYS_SOFTWARE=1"
+# shellcheck disable=SC2086 # the command is words without spaces
+case $host in
+xterm | uxterm | urxvt | st | mlterm | pterm | Eterm) launch "$host" -e $run_inside ;;
 xterm-vt340)
     launch xterm -ti vt340 -xrm 'XTerm*numColorRegisters: 256' \
-        -xrm 'XTerm*decTerminalID: vt340' -e sh "$shell"
+        -xrm 'XTerm*decTerminalID: vt340' -e $run_inside
     ;;
-uxterm | urxvt | st | mlterm) launch "$terminal" -e sh "$shell" ;;
-kitty) launch env LIBGL_ALWAYS_SOFTWARE=1 kitty sh "$shell" ;;
-xfce4-terminal)
-    # A session bus of its own, as a desktop session has; no accessibility bus beside it. The
-    # terminal runs as a process of its own rather than as a window of one already running.
-    launch dbus-daemon --session --nofork --address="unix:path=$work/bus"
-    export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus" NO_AT_BRIDGE=1
-    wait_for 50 test -S "$work/bus" || { echo "no session bus"; exit 1; }
-    launch xfce4-terminal --disable-server -x sh "$shell"
-    ;;
-foot) start_weston && launch foot sh "$shell" ;;
-tmux) launch xterm -e tmux -L "$session" -f /dev/null new-session "sh $shell" ;;
-screen)
-    export SCREENDIR="$work/screens"
-    mkdir -m 700 "$SCREENDIR"
-    launch xterm -e screen -S "$session" sh "$shell"
-    ;;
+konsole) launch konsole --separate -e $run_inside ;;
+deepin-terminal) launch deepin-terminal -e $run_inside ;;
+zutty | alacritty | cool-retro-term) launch $gl "$host" -e $run_inside ;;
+kitty) launch $gl kitty $run_inside ;;
+gnome-terminal) launch gnome-terminal --wait -- $run_inside ;;
+xfce4-terminal) launch xfce4-terminal --disable-server -x $run_inside ;;
+mate-terminal) launch mate-terminal --disable-factory -x $run_inside ;;
+terminator) launch terminator -u -x $run_inside ;;
+lxterminal) launch lxterminal --no-remote -e "$run_inside" ;;
+sakura) launch sakura -x "$run_inside" ;;
+tilix | qterminal | terminology) launch "$host" -e "$run_inside" ;;
+guake) launch guake --show -e "$run_inside" ;;
+tilda) launch tilda -c "$run_inside" ;;
+# Wayland terminals (GNOME's console draws nothing under Xvfb alone).
+foot) start_weston && launch foot $run_inside ;;
+kgx) start_weston && launch kgx -e "$run_inside" ;;
 esac
-# tmux's server outlives the xterm it was started in, and GNU screen detaches when its xterm
-# goes: both are ended first.
+# tmux's server outlives the terminal it was started in, and GNU screen detaches when its
+# terminal goes: both are ended first.
 cleanup_more() {
-    case $terminal in
-    tmux) tmux -L "$session" kill-server 2>/dev/null ;;
+    case $inner in
+    tmux*) tmux -L "$session" kill-server 2>/dev/null ;;
     screen) screen -S "$session" -X quit >/dev/null 2>&1 ;;
     esac
     for pid in $started_pids; do kill "$pid" 2>/dev/null; done
@@ -129,12 +212,13 @@ cleanup_more() {
 milliseconds() { date +%s%3N; }
 shot() { import -window root -depth 8 "ppm:$work/$1.ppm" 2>/dev/null; }
 colours_in() { convert "$work/$1.ppm" -format %k info: 2>/dev/null || echo 0; }
-# differs A B: whether shots A and B differ in more than 2000 pixels, more than a blinking cursor
-# or a status line's clock.
-differs() {
-    [ "$(compare -metric AE "$work/$1.ppm" "$work/$2.ppm" null: 2>&1 |
-        awk '{ printf "%d", $1 }')" -gt 2000 ]
+# pixels_apart A B: how many pixels shots A and B differ in.
+pixels_apart() {
+    compare -metric AE "$work/$1.ppm" "$work/$2.ppm" null: 2>&1 | awk '{ printf "%d", $1 }'
 }
+# differs A B: whether shots A and B differ in more than 2000 pixels, more than a blinking
+# cursor or a status line's clock.
+differs() { [ "$(pixels_apart "$1" "$2")" -gt 2000 ]; }
 # changed_after FROM MS: a shot taken at least MS milliseconds after shot FROM was taken that
 # differs from it (as "next"); tried until a deadline.
 changed_after() {
@@ -149,89 +233,228 @@ changed_after() {
         sleep 0.2
     done
 }
-# Where ZARN_E2E_KEEP names a folder, the shots and the typescript are kept there to look at.
+# still NAME: a shot as NAME once the screen stands still: two shots a second apart that differ
+# in no more than a blinking cursor (a terminal just started or resized may show its size for
+# a moment).
+still() {
+    shot "$1" || return 1
+    taken=$(milliseconds)
+    if [ -e "$work/$1.last.ppm" ] && [ "$(pixels_apart "$1" "$1.last")" -le 600 ]; then
+        [ "$taken" -ge $(($(cat "$work/$1.last.time") + 1000)) ]
+        return
+    fi
+    mv "$work/$1.ppm" "$work/$1.last.ppm"
+    echo "$taken" >"$work/$1.last.time"
+    return 1
+}
+# The window a person would type into: the largest one shown, or weston's for a Wayland one.
+terminal_window() {
+    if [ -n "${WAYLAND_DISPLAY:-}" ]; then
+        xwininfo -root -children | awk '/"Weston Compositor/ { print $1 }'
+        return
+    fi
+    for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+        # A window can go between the search and the question.
+        geometry=$(xdotool getwindowgeometry --shell "$id" 2>/dev/null) || continue
+        eval "$geometry"
+        echo "$((WIDTH * HEIGHT)) $id"
+    done | sort -n | tail -n 1 | cut -d ' ' -f 2
+}
+# The terminal's window given the focus, as a person's click would, before its screen is
+# photographed (a window shows the focus in its cursor and its tabs).
+focus() {
+    window=$(terminal_window)
+    case $host in
+    foot | kgx | deepin-terminal)
+        # weston gives its client the keyboard on a click into its window, and so does a
+        # terminal that draws its own title bar; the pointer then goes to the corner, out of
+        # the text (weston draws it into its picture).
+        eval "$(xdotool getwindowgeometry --shell "$window" 2>/dev/null)"
+        xdotool mousemove --window "$window" 100 100 click 1 \
+            mousemove --window "$window" 1 $((${HEIGHT:-2} - 2))
+        ;;
+    *) xdotool windowfocus --sync "$window" 2>/dev/null ;;
+    esac
+}
+# titles: tmux's pane title, and the names of the X windows (GNU screen sends its hard status
+# line there, terminals the title a program sets).
+titles() {
+    case $inner in tmux*) tmux -L "$session" display -p -t "$session" 'pane #{pane_title}' ;; esac
+    for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+        echo "$id $(xdotool getwindowname "$id")"
+    done | sort
+}
+# changed_titles: the titles of windows there before and after that changed (a window that
+# went, such as a notification that closed itself, changed no title), and any new ones.
+changed_titles() {
+    awk 'NR == FNR { before[$1] = $0; next } before[$1] != $0 { print }' \
+        "$work/titles.before" "$work/titles.after"
+}
+# Where ZARN_E2E_KEEP names a folder, the shots and the recordings are kept there to look at.
 finish() {
+    report_mended
     [ -n "${ZARN_E2E_KEEP:-}" ] && mkdir -p "$ZARN_E2E_KEEP" &&
-        for file in "$work"/*.ppm "$work"/*typescript "$work"/*before "$work"/*after; do
-            [ -e "$file" ] && cp "$file" "$ZARN_E2E_KEEP/$terminal-$(basename "$file")"
+        for file in "$work"/*.ppm "$work"/*typescript* "$work"/*before "$work"/*after \
+            "$work"/terminal.log; do
+            [ -e "$file" ] || continue
+            case $file in
+            *.ppm) convert "$file" "$ZARN_E2E_KEEP/$terminal-$(basename "$file" .ppm).png" ;;
+            *) cp "$file" "$ZARN_E2E_KEEP/$terminal-$(basename "$file")" ;;
+            esac
         done
     exit $failures
 }
 # row: the line of the table of what each terminal got.
 row() { echo "| $terminal | $(cat "$work/term") | $2 × $1 | $drawn | $board |"; }
+# frames: how many pictures zarnline has begun so far (each in a synchronized update).
+frames() {
+    python3 -c 'import sys; print(open(sys.argv[1], "rb").read().count(b"\x1b[?2026h"))' \
+        "$work/typescript" 2>/dev/null || echo 0
+}
 
 wait_for 300 test -s "$work/term" || { fail start "the terminal ran nothing"; finish; }
-ended() { [ -e "$work/status" ]; }
-drawing() { [ "$(wc -c 2>/dev/null <"$work/typescript" || echo 0)" -gt 20000 ] || ended; }
+wait_for 300 test -e "$work/ready" || { fail start "zarnline's shell did not get going"; finish; }
+focus
+if checkable main-screen; then
+    wait_for 150 still main.before || flunk main-screen "the main screen did not stand still"
+fi
+titles >"$work/titles.before"
+touch "$work/go"
+ended() { [ -e "$work/ended" ]; }
+written() { wc -c 2>/dev/null <"$work/typescript" || echo 0; }
+drawing() { [ "$(written)" -gt 20000 ] || ended; }
 wait_for 200 drawing || fail draw "zarnline wrote less than 20 kB"
 drawn=$(python3 "$e2e_dir/what_was_drawn.py" "$work/typescript")
+case $drawn in sixel* | kitty*) pixels=yes ;; *) pixels="" ;; esac
 
-# keeps_drawing: three shots, each a few seconds after the last, each different from it.
+# keeps_drawing: three shots, each a few seconds after the last, each different from it; the
+# updates a second between the first and the last.
 keeps_drawing() {
     shot first && milliseconds >"$work/first.time"
+    frames >"$work/first.frames"
     if changed_after first 2000; then
         mv "$work/next.ppm" "$work/second.ppm" && mv "$work/next.time" "$work/second.time"
-        changed_after second 2000 || fail animate "the picture stood still after the first change"
+        if changed_after second 2000; then
+            mv "$work/next.ppm" "$work/third.ppm"
+            rate=$(($(frames) - $(cat "$work/first.frames")))
+            rate=$((rate * 1000 / ($(cat "$work/next.time") - $(cat "$work/first.time"))))
+        else
+            fail animate "the picture stood still after the first change"
+        fi
     else
         fail animate "the screen did not change within 12 s"
     fi
     [ "$(colours_in first)" -ge 3 ] || fail picture "the screen shows fewer than 3 colours"
 }
-# A key typed into the terminal's window, as by a person (XTEST, to the window with the focus;
-# foot's is weston's).
+# Stopped between two pictures (in the middle of one, it has given the terminal nothing whole
+# to show), the program lets the terminal catch up; then the screen is photographed, until two
+# shots agree, and the picture it was sent is kept beside the shot for comparing.
+settled() {
+    now=$(written)
+    [ "$now" = "${last:-}" ] && return 0
+    last=$now
+    return 1
+}
+photographed() {
+    shot held || return 1
+    cmp -s "$work/held.ppm" "$work/held.last.ppm" && return 0
+    cp "$work/held.ppm" "$work/held.last.ppm"
+    return 1
+}
+hold_still() {
+    pid=$(cat "$work/pid")
+    tries=1
+    while :; do
+        kill -STOP "$pid"
+        last=""
+        wait_for 50 settled
+        "$picture" whole "$work/typescript" && break
+        [ $tries -lt 20 ] || { fail picture "every stop fell inside a picture"; break; }
+        tries=$((tries + 1))
+        kill -CONT "$pid"
+        size=$(written)
+        wait_for 50 sh -c "[ \$(wc -c <'$work/typescript') -gt $size ]"
+    done
+    wait_for 50 photographed
+    cp "$work/typescript" "$work/held.typescript"
+    kill -CONT "$pid"
+}
+# A key typed into the terminal's window, as by a person (XTEST, to the window with the focus).
 press_a_key() {
-    if [ "$terminal" = foot ]; then
-        window=$(xwininfo -root -children | awk '/"Weston Compositor/ { print $1 }')
-    else
-        window=$(xdotool search --onlyvisible --name . 2>/dev/null | tail -n 1)
-    fi
-    xdotool windowfocus --sync "$window" 2>/dev/null
-    # weston, loaded, can miss that its window has the focus: a click into the window as well.
-    [ "$terminal" = foot ] && xdotool mousemove --window "$window" 100 100 click 1
+    focus
+    milliseconds >"$work/key.time"
     xdotool key q
 }
 # The program, once it runs: state and what it waits in, to tell a lost key from one ignored.
-program_state() {
-    ps -o stat=,wchan= --ppid "$(cat "$work/shell.pid")" 2>/dev/null | tr -s ' ' | head -n 1
-}
+program_state() { ps -o stat=,wchan= -p "$(cat "$work/pid")" 2>/dev/null | tr -s ' '; }
 
+rate="?"
+key_ms="?"
 if ended; then
     fail key "zarnline ended by itself before a key, status $(cat "$work/status")"
     drawn="$drawn, then ended by itself"
 else
+    size=$(written)
+    wait_for 100 sh -c "[ \$(wc -c <'$work/typescript') -gt $((size + 20000)) ]" ||
+        fail animate "it did not go on drawing"
     keeps_drawing
+    [ -n "$pixels" ] && hold_still
     ended && fail key "zarnline ended by itself while drawing"
     press_a_key
-    if ! wait_for 50 test -s "$work/status"; then
-        fail key "a key did not end it (zarnline: $(program_state))"
+    # A key ends it at once; the bound leaves room for a loaded machine (the figure printed
+    # below is the real time, which bench/terminal_pacing.sh measures in each terminal).
+    if ! wait_for 50 ended; then
+        fail key "a key did not end it within 5 s (zarnline: $(program_state))"
+        shot key-lost
         # Where the key went astray, a click (which the program ignores) gives the window
         # the focus, and another key tells whether the program reads keys at all.
         xdotool mousemove --window "$window" 100 100 click 1 key q
-        wait_for 50 test -s "$work/status" && echo "a second key, after a click, ended it"
+        wait_for 50 ended && echo "a second key, after a click, ended it"
     fi
-    if ! ended; then
-        board="not run"
-        row $(cat "$work/size")
-        finish
-    fi
-    [ "$(cat "$work/status")" = 0 ] || fail status "exit status $(cat "$work/status")"
+    ended && key_ms=$(($(cat "$work/ended.time") - $(cat "$work/key.time")))
 fi
-cmp -s "$work/before" "$work/after" || fail modes "stty -g differs after zarnline"
-cmp -s "$work/titles.before" "$work/titles.after" ||
-    fail title "a title changed: $(diff "$work/titles.before" "$work/titles.after" | grep '^>')"
+if ended && checkable main-screen; then
+    wait_for 150 still main.after
+    # Nothing of the picture is left, and no line of the main screen went: the two shots differ
+    # in no more than a cursor's cell or two.
+    apart=$(pixels_apart main.before main.after)
+    [ "$apart" -le 1000 ] ||
+        flunk main-screen "the main screen differs from before in $apart pixels"
+fi
+titles >"$work/titles.after"
+touch "$work/photographed"
+if ! wait_for 100 test -s "$work/status"; then
+    fail end "zarnline's shell did not finish"
+    board="not run"
+    row 0 0
+    finish
+fi
+[ "$(cat "$work/status")" = 0 ] || fail status "exit status $(cat "$work/status")"
+cmp -s "$work/before" "$work/after" || flunk modes "stty -g differs after zarnline"
+cmp -s "$work/modes.before" "$work/modes.after" ||
+    flunk modes "DEC modes changed (mode value): $(diff "$work/modes.before" "$work/modes.after" |
+        grep '^[<>]' | tr '\n' ' ')"
+[ -z "$(changed_titles)" ] || flunk title "a title changed: $(changed_titles | tr '\n' ' ')"
+if [ -n "$pixels" ] && [ -e "$work/held.typescript" ]; then
+    # shellcheck disable=SC2046 # the four numbers of the size
+    "$picture" compare "$work/held.typescript" "$work/held.ppm" $(cat "$work/winsize") ||
+        flunk picture "the screen does not show the picture it was sent"
+fi
+
 wait_for 100 test -s "$work/pairdeal.status" || fail pairdeal "pairDeal did not end"
-cmp -s "$work/pairdeal.before" "$work/pairdeal.after" || fail modes "stty -g differs after pairDeal"
-# The board as the terminal shows it, once it stands still, to look at (ZARN_E2E_KEEP).
+cmp -s "$work/pairdeal.before" "$work/pairdeal.after" ||
+    flunk modes "stty -g differs after pairDeal"
+# The board as the terminal shows it, once it stands still.
 board_still() {
-    shot board && cmp -s "$work/board.ppm" "$work/next.ppm" && return 0
-    mv "$work/board.ppm" "$work/next.ppm"
+    shot board && cmp -s "$work/board.ppm" "$work/board.last.ppm" && return 0
+    mv "$work/board.ppm" "$work/board.last.ppm"
     return 1
 }
-wait_for 50 board_still
-
+checkable solid && wait_for 50 board_still
 # pairDeal: its file, and whether the terminal had room for the whole board (its cards take
 # columns 5 to 63 and rows 2 to 21 of the 80 x 25 text screen, with the prompt on row 22) or the
-# user was told that it did not fit: a cut board without a word fails.
+# user was told that it did not fit: a cut board without a word fails. Its cards' blocks meet
+# without seams.
 set -- $(cat "$work/size")
 board="$(cat "$work/pairdeal.status" 2>/dev/null)"
 if [ "$board" != 0 ] || [ "$(wc -l <"$work/pairDeal.dat" 2>/dev/null)" != 40 ]; then
@@ -245,5 +468,35 @@ else
     fail pairdeal "pairDeal's board was cut at $2 x $1 without a word"
     board="board cut, not told"
 fi
+# Only the board's rows are looked at, down to its last row of numbers (row 21 of the
+# terminal's rows, each taken as the window's height over the rows, which errs on the side of
+# less); a multiplexer's status line below is text.
+if checkable solid; then
+    cp "$work/board.ppm" "$work/board.rows.ppm"
+    geometry=$(xdotool getwindowgeometry --shell "$(terminal_window)" 2>/dev/null) &&
+        eval "$geometry" &&
+        convert "$work/board.ppm" -crop "${WIDTH}x$((HEIGHT - HEIGHT * ($1 - 21) / $1))+$X+$Y" \
+            +repage -depth 8 "ppm:$work/board.rows.ppm"
+    seams=$("$picture" solid "$work/board.rows.ppm") ||
+        flunk solid "the board's blocks show seams: $seams"
+fi
+
+# How zarnline paced itself: by status answers, by their half-second deadline where none came,
+# or by the pictures' byte budget alone.
+pacing=$(python3 - "$work/typescript" "$work/typescript.in" <<'EOF'
+import re, sys
+sent = open(sys.argv[1], "rb").read()
+got = open(sys.argv[2], "rb").read()
+asked, answered = sent.count(b"\x1b[5n"), got.count(b"\x1b[0n")
+positions = len(re.findall(rb"\x1b\[\d+;\d+R", got))
+if asked == 0:
+    print("byte budget")
+elif answered * 2 >= asked:
+    print(f"status answers ({answered} of {asked})")
+else:
+    print(f"status deadline ({answered} of {asked} answered, {positions} positions)")
+EOF
+)
 row "$@"
+echo "figures: $terminal $rate $key_ms $pacing"
 finish
