@@ -38,6 +38,8 @@ needs import compare convert xdotool xwininfo script python3 dbus-daemon
 known_faults='
 tmux-ssh-xterm title: the kitty graphics query becomes the pane title over ssh into tmux
 st solid: the block character leaves thin lines at the cell edges, the cards look striped
+mlterm solid: the block character leaves thin lines at the cell edges, the cards look striped
+qterminal solid: the block character leaves thin lines at the cell edges, the cards look striped
 Eterm solid: a terminal without UTF-8 shows each block as three letters (and braille alike)
 screen-xterm main-screen: altscreen off in /etc/screenrc leaves the last picture on the main screen
 screen-xfce4-terminal main-screen: altscreen off in /etc/screenrc leaves the last picture on the main screen
@@ -326,6 +328,10 @@ drawing() { [ "$(written)" -gt 20000 ] || ended; }
 wait_for 200 drawing || fail draw "zarnline wrote less than 20 kB"
 drawn=$(python3 "$e2e_dir/what_was_drawn.py" "$work/typescript")
 case $drawn in sixel* | kitty*) pixels=yes ;; *) pixels="" ;; esac
+# Terminals that take pixels on their defaults get them (sixels or kitty's images).
+case " xterm-vt340 mlterm kitty foot konsole " in
+*" $terminal "*) [ -n "$pixels" ] || flunk draw "no pixels in what it wrote, but $drawn" ;;
+esac
 
 # keeps_drawing: three shots, each a few seconds after the last, each different from it; the
 # updates a second between the first and the last.
@@ -416,8 +422,14 @@ fi
 if ended && checkable main-screen; then
     wait_for 150 still main.after
     # Nothing of the picture is left, and no line of the main screen went: the two shots differ
-    # in no more than a cursor's cell or two.
-    apart=$(pixels_apart main.before main.after)
+    # in no more than a cursor's cell or two. The window's right edge is left out: a scroll
+    # bar that GTK 4 lays over the text shows there for a while after the text changed.
+    geometry=$(xdotool getwindowgeometry --shell "$(terminal_window)" 2>/dev/null) &&
+        eval "$geometry" && for name in main.before main.after; do
+            convert "$work/$name.ppm" -crop "$((WIDTH - 16))x$HEIGHT+$X+$Y" +repage -depth 8 \
+                "ppm:$work/$name.cells.ppm"
+        done
+    apart=$(pixels_apart main.before.cells main.after.cells)
     [ "$apart" -le 1000 ] ||
         flunk main-screen "the main screen differs from before in $apart pixels"
 fi
