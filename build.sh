@@ -22,6 +22,8 @@ test_packages=(
     xterm mlterm kitty imagemagick locales weston libgl1-mesa-dri
     rxvt-unicode stterm xfce4-terminal foot mate-screensaver python3-dbus python3-gi
     libglib2.0-bin
+    gnome-terminal mate-terminal lxterminal sakura terminator tilix guake tilda kgx konsole
+    qterminal deepin-terminal alacritty zutty cool-retro-term eterm pterm
 )
 
 # install_missing PACKAGE...: installs those of them that are not installed yet.
