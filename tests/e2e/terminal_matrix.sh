@@ -13,7 +13,8 @@
 #   | TERMINAL | TERM | size | what zarnline drew | pairDeal's board |
 #   figures: TERMINAL UPDATES_A_SECOND KEY_MS PACING
 # Where ZARN_E2E_KEEP names a folder, the screenshots and recordings are kept there.
-# Usage: terminal_matrix.sh TERMINAL DISPLAY_NUMBER ZARNLINE PAIRDEAL TERMINAL_PICTURE
+# Usage: terminal_matrix.sh [--strict] TERMINAL DISPLAY_NUMBER ZARNLINE PAIRDEAL TERMINAL_PICTURE
+#   --strict: the known faults below fail the test too
 #   TERMINAL: one of the names in `launch` below; tmux-HOST, screen-HOST and tmux-ssh-HOST run
 #   the multiplexer in the terminal HOST (tmux-ssh as reached over ssh: TERM=xterm-256color, no
 #   TMUX, a pseudo-terminal relay between).
@@ -21,8 +22,10 @@ set -u
 # Nothing of the caller's desktop: the environment is built here.
 if [ -z "${ZARN_MATRIX_OWN_ENV:-}" ]; then
     exec env -i PATH="$PATH" ZARN_MATRIX_OWN_ENV=1 ZARN_E2E_KEEP="${ZARN_E2E_KEEP:-}" \
-        ZARN_MATRIX_STRICT="${ZARN_MATRIX_STRICT:-}" sh "$0" "$@"
+        sh "$0" "$@"
 fi
+strict=""
+[ "${1:-}" = --strict ] && strict=yes && shift
 terminal=${1:?usage: terminal_matrix.sh TERMINAL DISPLAY ZARNLINE PAIRDEAL TERMINAL_PICTURE}
 display=$2
 zarnline=$(realpath "$3")
@@ -32,22 +35,25 @@ e2e_dir=$(dirname "$0")
 . "$e2e_dir/window_harness.sh"
 needs import compare convert xdotool xwininfo script python3 dbus-daemon
 
-# Faults known today, each to be taken off once mended: "TERMINAL CHECK: the fault". A check
-# listed here still runs and is reported, as KNOWN, without failing the test; one that passes
-# says so. ZARN_MATRIX_STRICT=1 counts them all.
+# Faults of the programs known today, each to be taken off once mended: "TERMINAL CHECK: the
+# fault". A check listed here still runs and is reported, as KNOWN, without failing the test;
+# one that passes says so. --strict counts them all.
 known_faults='
-tmux-ssh-xterm title: the kitty graphics query becomes the pane title over ssh into tmux
-st solid: the block character leaves thin lines at the cell edges, the cards look striped
-mlterm solid: the block character leaves thin lines at the cell edges, the cards look striped
-qterminal solid: the block character leaves thin lines at the cell edges, the cards look striped
-Eterm solid: a terminal without UTF-8 shows each block as three letters (and braille alike)
-screen-xterm main-screen: altscreen off in /etc/screenrc leaves the last picture on the main screen
-screen-xfce4-terminal main-screen: altscreen off in /etc/screenrc leaves the last picture on the main screen
+tmux-ssh-xterm title: a question that leaves a trace: the kitty query becomes the pane title over ssh into tmux
+st solid: blocks that do not fill the cell: the block character leaves thin lines, the cards look striped
+mlterm solid: blocks that do not fill the cell: the block character leaves thin seams between blocks
+qterminal solid: blocks that do not fill the cell: gaps between the rows of blocks
+Eterm solid: no UTF-8 probing: Eterm decodes no UTF-8 and shows each block (and braille cell) as three letters
+screen-xterm picture-left: screen without altscreen (as Debian sets it): the last picture stays on the main screen
+screen-xfce4-terminal picture-left: screen without altscreen (as Debian sets it): the last picture stays on the main screen
 '
 # Checks that cannot be made in a terminal, whatever the programs do: "TERMINAL CHECK: why".
 not_checkable='
 cool-retro-term main-screen: its picture of a cathode-ray tube flickers and glows, never still
+cool-retro-term picture-left: its picture of a cathode-ray tube flickers and glows, never still
 cool-retro-term solid: its picture of a cathode-ray tube draws scan lines across every cell
+screen-xterm main-screen: without altscreen, the lines under a full-screen program are gone for any program
+screen-xfce4-terminal main-screen: without altscreen, the lines under a full-screen program are gone for any program
 '
 entry() { printf '%s\n' "$1" | grep "^$terminal $2: " | sed "s/^$terminal $2: //"; }
 known() { entry "$known_faults" "$1"; }
@@ -63,7 +69,7 @@ flunked=""
 flunk() {
     flunked="$flunked $1"
     why=$(known "$1")
-    if [ -n "$why" ] && [ -z "${ZARN_MATRIX_STRICT:-}" ]; then
+    if [ -n "$why" ] && [ -z "$strict" ]; then
         echo "KNOWN ($1): $2 [$why]"
     else
         fail "$1" "$2"
@@ -91,7 +97,7 @@ esac
 [ -z "$inner" ] || needs "${inner%-ssh}"
 case $host in
 xterm-vt340 | uxterm) needs xterm ;;
-urxvt | st | pterm | zutty | alacritty | kitty | konsole | qterminal | terminology | kgx | tilda | \
+urxvt | st | pterm | zutty | alacritty | kitty | konsole | qterminal | tilda | \
     xfce4-terminal | mate-terminal | lxterminal | sakura | terminator | tilix | guake | Eterm | \
     deepin-terminal | cool-retro-term | xterm | mlterm | gnome-terminal) needs "$host" ;;
 foot | kgx) needs "$host" weston ;;
@@ -147,7 +153,8 @@ script -qf -I $work/typescript.in -O $work/typescript -c 'sh $work/zarnline.sh'
 script -qfc 'sh $work/pairdeal.sh' $work/pairdeal.typescript
 read line
 EOF
-# Over ssh: the relay is script's pseudo-terminal, started with the environment as sshd gives it.
+# tmux-ssh: the program reached as over ssh from inside tmux, where sshd would give it a
+# pseudo-terminal of its own (script's here, the relay) and pass on TERM but not TMUX.
 case $inner in
 tmux | tmux-ssh) run_inside="tmux -L $session -f /dev/null new-session -s $session sh $work/shell.sh" ;;
 screen)
@@ -193,7 +200,7 @@ mate-terminal) launch mate-terminal --disable-factory -x $run_inside ;;
 terminator) launch terminator -u -x $run_inside ;;
 lxterminal) launch lxterminal --no-remote -e "$run_inside" ;;
 sakura) launch sakura -x "$run_inside" ;;
-tilix | qterminal | terminology) launch "$host" -e "$run_inside" ;;
+tilix | qterminal) launch "$host" -e "$run_inside" ;;
 guake) launch guake --show -e "$run_inside" ;;
 tilda) launch tilda -c "$run_inside" ;;
 # Wayland terminals (GNOME's console draws nothing under Xvfb alone).
@@ -317,7 +324,7 @@ frames() {
 wait_for 300 test -s "$work/term" || { fail start "the terminal ran nothing"; finish; }
 wait_for 300 test -e "$work/ready" || { fail start "zarnline's shell did not get going"; finish; }
 focus
-if checkable main-screen; then
+if checkable picture-left; then
     wait_for 150 still main.before || flunk main-screen "the main screen did not stand still"
 fi
 titles >"$work/titles.before"
@@ -419,19 +426,32 @@ else
     fi
     ended && key_ms=$(($(cat "$work/ended.time") - $(cat "$work/key.time")))
 fi
-if ended && checkable main-screen; then
+# drawn_on NAME: how many pixels of shot NAME are not its background (its commonest colour).
+drawn_on() {
+    convert "$work/$1.ppm" -format %c histogram:info:- 2>/dev/null |
+        awk '{ count = $1 + 0; total += count; if (count > most) most = count }
+            END { printf "%d", total - most }'
+}
+if ended && checkable picture-left; then
     wait_for 150 still main.after
-    # Nothing of the picture is left, and no line of the main screen went: the two shots differ
-    # in no more than a cursor's cell or two. The window's right edge is left out: a scroll
-    # bar that GTK 4 lays over the text shows there for a while after the text changed.
+    # Within the window, leaving out its right edge: a scroll bar that GTK 4 lays over the text
+    # shows there for a while after the text changed.
     geometry=$(xdotool getwindowgeometry --shell "$(terminal_window)" 2>/dev/null) &&
         eval "$geometry" && for name in main.before main.after; do
             convert "$work/$name.ppm" -crop "$((WIDTH - 16))x$HEIGHT+$X+$Y" +repage -depth 8 \
                 "ppm:$work/$name.cells.ppm"
         done
-    apart=$(pixels_apart main.before.cells main.after.cells)
-    [ "$apart" -le 1000 ] ||
-        flunk main-screen "the main screen differs from before in $apart pixels"
+    # Nothing of the picture is left: no more is drawn on the screen than before, but for a
+    # cursor's cell or two.
+    [ "$(drawn_on main.after.cells)" -le $(($(drawn_on main.before.cells) + 1000)) ] ||
+        flunk picture-left "$(drawn_on main.after.cells) pixels drawn on the main screen after, \
+$(drawn_on main.before.cells) before"
+    # And no line of the main screen went: the two shots differ in no more than that.
+    if checkable main-screen; then
+        apart=$(pixels_apart main.before.cells main.after.cells)
+        [ "$apart" -le 1000 ] ||
+            flunk main-screen "the main screen differs from before in $apart pixels"
+    fi
 fi
 titles >"$work/titles.after"
 touch "$work/photographed"
@@ -493,20 +513,24 @@ if checkable solid; then
         flunk solid "the board's blocks show seams: $seams"
 fi
 
-# How zarnline paced itself: by status answers, by their half-second deadline where none came,
-# or by the pictures' byte budget alone.
+# How zarnline paced itself: by the answers to the question it asked after its frames (the
+# status request or the cursor position), by their deadline where none came, or by the
+# pictures' byte budget alone.
 pacing=$(python3 - "$work/typescript" "$work/typescript.in" <<'EOF'
 import re, sys
 sent = open(sys.argv[1], "rb").read()
 got = open(sys.argv[2], "rb").read()
-asked, answered = sent.count(b"\x1b[5n"), got.count(b"\x1b[0n")
-positions = len(re.findall(rb"\x1b\[\d+;\d+R", got))
-if asked == 0:
+questions = {
+    "status": (sent.count(b"\x1b[5n"), got.count(b"\x1b[0n")),
+    "position": (sent.count(b"\x1b[6n"), len(re.findall(rb"\x1b\[\d+;\d+R", got))),
+}
+name, (asked, answered) = max(questions.items(), key=lambda item: item[1][0])
+if asked < 10:
     print("byte budget")
 elif answered * 2 >= asked:
-    print(f"status answers ({answered} of {asked})")
+    print(f"{name} answers ({answered} of {asked})")
 else:
-    print(f"status deadline ({answered} of {asked} answered, {positions} positions)")
+    print(f"{name} deadline ({answered} of {asked} answered)")
 EOF
 )
 row "$@"

@@ -93,8 +93,10 @@ Image kitty_picture(const std::string& bytes, int columns, int rows, int cw, int
     test_support::check(terminal.width > 0, "no image left standing");
     Image image{columns * cw, rows * ch, std::vector<std::optional<Rgb>>(columns * rows * cw * ch)};
     const int left = (terminal.place_column - 1) * cw, top = (terminal.place_row - 1) * ch;
-    const int width = std::stoi(terminal.placement.at("c")) * cw;
-    const int height = std::stoi(terminal.placement.at("r")) * ch;
+    // Placed over so many cells, or at its own size in pixels where the placement names none.
+    const auto& placement = terminal.placement;
+    const int width = placement.count("c") ? std::stoi(placement.at("c")) * cw : terminal.width;
+    const int height = placement.count("r") ? std::stoi(placement.at("r")) * ch : terminal.height;
     for (int y = top; y < std::min(top + height, image.height); ++y) {
         for (int x = left; x < std::min(left + width, image.width); ++x) {
             image.at(x, y) = terminal.pixels[static_cast<std::size_t>(
