@@ -1,10 +1,10 @@
 #!/bin/sh
 # zarnline, then pairDeal, in a terminal emulator as it comes out of its Debian package, on its
 # default settings, run as over ssh (no display named for the programs), each terminal under an
-# X server of its own (foot under weston nested in it). zarnline keeps drawing until a key
-# (three screenshots a few seconds apart, each different from the last); where it draws pixels,
-# the screen shows what it sent; a key typed into the window ends it with status 0 within a few
-# seconds; the main screen is as it was before, with nothing of the picture left; the terminal's
+# X server of its own (the Wayland ones under weston nested in it). zarnline keeps drawing
+# until a key (three screenshots a few seconds apart, each different from the last); where it
+# draws pixels, the screen shows what it sent; a key typed into the window ends it with status 0
+# within a few seconds; the main screen is as it was before, with nothing of the picture left; the terminal's
 # modes (`stty -g` and the DEC private modes it reports) and every title are unchanged. pairDeal
 # then deals in the same terminal: its board whole where it fits and told where not, its blocks
 # solid.
