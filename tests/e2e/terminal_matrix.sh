@@ -4,10 +4,10 @@
 # X server of its own (the Wayland ones under weston nested in it). zarnline keeps drawing
 # until a key (three screenshots a few seconds apart, each different from the last); where it
 # draws pixels, the screen shows what it sent; a key typed into the window ends it with status 0
-# within a few seconds; the main screen is as it was before, with nothing of the picture left; the terminal's
-# modes (`stty -g` and the DEC private modes it reports) and every title are unchanged. pairDeal
-# then deals in the same terminal: its board whole where it fits and told where not, its blocks
-# solid.
+# within a few seconds; the main screen is as it was before, with nothing of the picture left;
+# the terminal's modes (`stty -g` and the DEC private modes it reports) and every title are
+# unchanged. pairDeal then deals in the same terminal: its board whole where it fits and told
+# where not, its blocks solid.
 # Prints the row of what the terminal got, measured from the bytes the programs wrote, and a
 # line of figures (updates a second while drawing, the key's time to the end):
 #   | TERMINAL | TERM | size | what zarnline drew | pairDeal's board |
