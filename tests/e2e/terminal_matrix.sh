@@ -39,7 +39,6 @@ needs import compare convert xdotool xwininfo script python3 dbus-daemon
 # fault". A check listed here still runs and is reported, as KNOWN, without failing the test;
 # one that passes says so. --strict counts them all.
 known_faults='
-tmux-ssh-xterm title: a question that leaves a trace: the kitty query becomes the pane title over ssh into tmux
 st solid: blocks that do not fill the cell: the block character leaves thin lines, the cards look striped
 mlterm solid: blocks that do not fill the cell: the block character leaves thin seams between blocks
 qterminal solid: blocks that do not fill the cell: gaps between the rows of blocks
