@@ -42,7 +42,7 @@ known_faults='
 st solid: blocks that do not fill the cell: the block character leaves thin lines, the cards look striped
 mlterm solid: blocks that do not fill the cell: the block character leaves thin seams between blocks
 qterminal solid: blocks that do not fill the cell: gaps between the rows of blocks
-Eterm solid: no UTF-8 probing: Eterm decodes no UTF-8 and shows each block (and braille cell) as three letters
+Eterm solid: no UTF-8 probing in pairDeal: Eterm decodes no UTF-8 and shows each block as three letters
 screen-xterm picture-left: screen without altscreen (as Debian sets it): the last picture stays on the main screen
 screen-xfce4-terminal picture-left: screen without altscreen (as Debian sets it): the last picture stays on the main screen
 '
