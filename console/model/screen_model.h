@@ -33,11 +33,14 @@ struct TextScreen {
 
 // What the console printed into a text cell of the graphics screen. It is kept beside the
 // pixels so that a presenter showing text as characters knows the text rather than guessing it
-// back from the pixels, where several codes share a glyph.
+// back from the pixels, where several codes share a glyph. A line drawn through the cell
+// leaves the record alone: the letter is still what was printed there, and a line erased
+// later in black would otherwise leave a gap in the text until it is printed again. Only
+// printing over it, clearing or scrolling changes it.
 struct PrintedCell {
     std::uint8_t code = ' '; // code page 437
     std::uint8_t colour = 0;
-    bool printed = false; // the cell's pixels are still that glyph, as it was printed
+    bool printed = false; // a character was printed in the cell
     friend bool operator==(const PrintedCell&, const PrintedCell&) = default;
 };
 
@@ -52,11 +55,8 @@ struct GraphicsScreen {
     const PrintedCell& cell(int column, int row) const {
         return printed[row * graphics_columns + column];
     }
-    // A pixel set other than by printing: its cell no longer shows what was printed there.
-    void set(int x, int y, std::uint8_t colour) {
-        at(x, y) = colour;
-        cell(x / glyph_size, y / glyph_size).printed = false;
-    }
+    // A pixel set other than by printing; what was printed in its cell stays on record.
+    void set(int x, int y, std::uint8_t colour) { at(x, y) = colour; }
     void clear() {
         pixels.fill(0);
         printed.fill({});

@@ -88,7 +88,7 @@ TEST(GraphicsText, ACharacterPaintsItsWholeCell) {
     EXPECT_EQ(screen.column, 5);
 }
 
-TEST(GraphicsText, WhatWasPrintedIsKeptUntilAPixelSpoilsItOrItScrolls) {
+TEST(GraphicsText, WhatWasPrintedIsKeptThroughLinesUntilItScrollsOrIsCleared) {
     ScreenModel screen;
     screen.mode = ScreenMode::graphics;
     screen.foreground = 14;
@@ -97,9 +97,10 @@ TEST(GraphicsText, WhatWasPrintedIsKeptUntilAPixelSpoilsItOrItScrolls) {
     EXPECT_EQ(screen.graphics.cell(0, 23), (console::PrintedCell{'H', 14, true}));
     EXPECT_EQ(screen.graphics.cell(1, 23), (console::PrintedCell{'i', 14, true}));
     console::pixels::draw_line(screen.graphics, 9, 190, 9, 199, 0); // through the "i", in black
-    EXPECT_FALSE(screen.graphics.cell(1, 23).printed);
+    EXPECT_EQ(screen.graphics.cell(1, 23), (console::PrintedCell{'i', 14, true}));
     console::line_end(screen); // row 24 scrolls up with its record
     EXPECT_EQ(screen.graphics.cell(0, 22), (console::PrintedCell{'H', 14, true}));
+    EXPECT_EQ(screen.graphics.cell(1, 22), (console::PrintedCell{'i', 14, true}));
     EXPECT_FALSE(screen.graphics.cell(0, 23).printed);
     console::clear(screen);
     EXPECT_FALSE(screen.graphics.cell(0, 22).printed);

@@ -198,13 +198,20 @@ TEST_F(Presenter, PrintedCodesStayThemselvesWhereGlyphsLookAlike) {
     EXPECT_THAT(row_text(grid, 0), testing::HasSubstr("Zarn \u2551 \u2584"));
 }
 
-TEST_F(Presenter, AGlyphCrossedByALineStaysPixels) {
-    print_glyphs(*screen, 1, 0, "Zarn Board", 14);
-    pixels::draw_line(*screen, 8, 0, 15, 7, 40); // across the "Z"
-    const CellGrid grid = braille.render(*screen, 80, 25);
-    const std::string text = row_text(grid, 0);
-    EXPECT_THAT(text, testing::HasSubstr("arn Board"));
-    EXPECT_THAT(text, testing::Not(testing::HasSubstr("Z")));
+TEST_F(Presenter, APrintedLetterStaysALetterUntilPrintedOver) {
+    // As the trail's first line crosses the banner and is erased in black 749 frames later.
+    print_glyphs(*screen, 1, 0, "The Zarn Board System", 14);
+    pixels::draw_line(*screen, 136, 0, 143, 7, 40); // across the "y"
+    EXPECT_THAT(row_text(braille.render(*screen, 80, 25), 0),
+                testing::HasSubstr("The Zarn Board System"));
+    pixels::draw_line(*screen, 136, 0, 143, 7, 0);
+    for (PixelPresenter* presenter : {&braille, &blocks}) {
+        const CellGrid grid = presenter->render(*screen, 80, 25);
+        EXPECT_THAT(row_text(grid, 0), testing::HasSubstr("The Zarn Board System"));
+    }
+    print_glyphs(*screen, 17, 0, " ", 14);
+    EXPECT_THAT(row_text(braille.render(*screen, 80, 25), 0),
+                testing::HasSubstr("The Zarn Board S stem"));
 }
 
 TEST_F(Presenter, LargeTerminalsDrawTheGlyphsAsDots) {
