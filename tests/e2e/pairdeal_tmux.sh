@@ -73,8 +73,10 @@ run() {
         fail "$name" "pairDeal did not end"
         return
     fi
-    # Trailing empty rows dropped, as board() gives them.
-    tmux -L "$socket" capture-pane -p -t "$name" | awk '{ line[NR] = $0; if ($0 != "") last = NR }
+    # Trailing empty rows dropped, as board() gives them; a blank on the blocks' bright yellow
+    # counts as a block.
+    tmux -L "$socket" capture-pane -e -p -t "$name" | perl "$(dirname "$0")/blocks_from_colours.pl" |
+        awk '{ line[NR] = $0; if ($0 != "") last = NR }
         END { for (r = 1; r <= last; r++) print line[r] }' >"$dir/screen"
     board "$dir/pairDeal.dat" "$rows" "$columns" "$block" >"$dir/expected"
     status=$(cat "$dir/status")
@@ -123,7 +125,8 @@ too_small() {
     board "$dir/pairDeal.dat" 25 80 "$(printf '\342\226\210')" | sed '/./,$!d; s/^    //' \
         >"$dir/expected"
     echo 'Terminal too small for 80 x 25: shown above as lines.' >>"$dir/expected"
-    tmux -L "$socket" capture-pane -p -J -S - -t "$name" | sed 's/ *$//' |
+    tmux -L "$socket" capture-pane -e -p -J -S - -t "$name" |
+        perl "$(dirname "$0")/blocks_from_colours.pl" |
         awk '{ line[NR] = $0; if ($0 != "") last = NR } END { for (r = 1; r <= last; r++) print line[r] }' |
         tail -n "$(wc -l <"$dir/expected")" >"$dir/screen"
     if ! cmp -s "$dir/expected" "$dir/screen"; then
@@ -136,8 +139,8 @@ too_small smaller 20 60
 too_small narrow 10 40
 too_small no_room_for_the_prompt 21 80
 # Without the full block the C locale shows each block as a blank on the block's colour:
-# the text is the board with the blocks blank, and bright yellow backgrounds stand for them.
-run ascii 25 80 C ' '
+# bright yellow backgrounds stand for them.
+run ascii 25 80 C "$(printf '\342\226\210')"
 
 # Output to a file: no escape sequences, the board as plain UTF-8 text.
 dir="$work/plain"

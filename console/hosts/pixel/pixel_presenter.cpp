@@ -293,7 +293,13 @@ void half_block_cell(Cell& cell, const Canvas& canvas, int column, int row) {
         return canvas.backgrounds[colour] == canvas.colours[colour];
     };
     if (top == bottom && as_background(bottom)) {
+        // A blank rather than a full block: many fonts draw blocks short of the cell's edges.
         cell.background = canvas.colours[bottom];
+    } else if (top == bottom && top != 0) {
+        // A bright colour no background shows: the full block keeps the whole cell in it.
+        cell.character = U'\u2588';
+        cell.foreground = canvas.colours[top];
+        cell.background = canvas.backgrounds[top];
     } else if (as_background(bottom) || !as_background(top)) {
         cell.character = U'\u2580'; // upper half: the top pixel in the foreground
         cell.foreground = canvas.colours[top];

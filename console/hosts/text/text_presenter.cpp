@@ -37,11 +37,25 @@ Cell colourless_cell(const TextCell& cell, std::uint8_t ground, bool has_blocks)
     return out;
 }
 
+// A full block drawn as a blank on its colour: where the set lacks the block, and wherever
+// its colour can be a background.
+bool block_as_blank(const TextCell& cell, TextColours colours, bool has_blocks) {
+    return cell.code == full_block &&
+           (!has_blocks || colours == TextColours::sixteen || cell.foreground < 8);
+}
+
 } // namespace
 
+TextColours text_colours_for(const TerminalCapabilities& terminal) {
+    if (terminal.no_colour) return TextColours::none;
+    return terminal.colours == ColourDepth::basic16 ? TextColours::eight_backgrounds
+                                                    : TextColours::sixteen;
+}
+
 CellGrid text_cells(const TextScreen& screen, int rows, int columns,
-                    const TerminalCharacters& characters, bool no_colour) {
+                    const TerminalCharacters& characters, TextColours colours) {
     CellGrid grid(std::clamp(columns, 0, text_columns), std::clamp(rows, 0, text_rows));
+    const bool no_colour = colours == TextColours::none;
     const std::uint8_t ground = no_colour ? ground_of(screen) : 0;
     const bool has_blocks = characters.has(cp437_picture(full_block));
     for (int row = 0; row < grid.rows; ++row) {
@@ -50,7 +64,7 @@ CellGrid text_cells(const TextScreen& screen, int rows, int columns,
             Cell& out = grid.at(column, row);
             if (no_colour) {
                 out = colourless_cell(cell, ground, has_blocks);
-            } else if (cell.code == full_block && !has_blocks) {
+            } else if (block_as_blank(cell, colours, has_blocks)) {
                 out = {U' ', no_foreground, ansi_of(cell.foreground)};
             } else {
                 out = {cp437_picture(cell.code), ansi_of(cell.foreground),
@@ -62,8 +76,8 @@ CellGrid text_cells(const TextScreen& screen, int rows, int columns,
 }
 
 std::string render_text(const TextScreen& screen, ShownText& shown, int rows, int columns,
-                        const TerminalCharacters& characters, bool no_colour) {
-    CellGrid next = text_cells(screen, rows, columns, characters, no_colour);
+                        const TerminalCharacters& characters, TextColours colours) {
+    CellGrid next = text_cells(screen, rows, columns, characters, colours);
     std::string out;
     encode_cells(out, shown.cells.cells.empty() ? nullptr : &shown.cells, next, shown.pen,
                  characters, columns);
@@ -125,7 +139,7 @@ bool shows_all(const TextScreen& screen, int rows, int columns) {
 }
 
 std::string text_lines(const TextScreen& screen, const TerminalCharacters& characters,
-                       bool no_colour) {
+                       TextColours colours) {
     const std::uint8_t ground = ground_of(screen);
     int first_row = text_rows + 1, last_row = 0, margin = text_columns;
     for (int row = 1; row <= text_rows; ++row) {
@@ -134,12 +148,13 @@ std::string text_lines(const TextScreen& screen, const TerminalCharacters& chara
         last_row = row;
         margin = std::min(margin, first_used_column(screen, row, ground) - 1);
     }
-    const CellGrid cells = text_cells(screen, text_rows, text_columns, characters, no_colour);
+    const CellGrid cells = text_cells(screen, text_rows, text_columns, characters, colours);
     std::string out;
     for (int row = first_row; row <= last_row; ++row) {
         const int last = last_used_column(screen, row, ground);
         if (last > margin)
-            append_line(out, cells, row - 1, margin, last - 1, characters, no_colour);
+            append_line(out, cells, row - 1, margin, last - 1, characters,
+                        colours == TextColours::none);
         out += "\r\n";
     }
     return out;

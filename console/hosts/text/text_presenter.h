@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/model/screen_model.h"
+#include "console/terminal/capabilities.h"
 #include "console/terminal/cell_encoder.h"
 #include "console/terminal/terminal_characters.h"
 
@@ -17,19 +18,29 @@ struct ShownText {
     void invalidate() { *this = {}; }
 };
 
+// How a terminal takes the text screen's colours: all 16 as foregrounds and backgrounds; all 16
+// as foregrounds over the dark eight as backgrounds only (the Linux console, a terminal that
+// says it has no more than 16 colours); or none at all (NO_COLOR).
+enum class TextColours : std::uint8_t { sixteen, eight_backgrounds, none };
+
+TextColours text_colours_for(const TerminalCapabilities& terminal);
+
 // The cells that show `screen` on a terminal of `rows` x `columns`, drawn from the top left and
-// clipped to the terminal. Where the set lacks the full block, a block is a blank on the
-// block's colour. With `no_colour` (NO_COLOR) no colour is written: cells on another background
-// than the screen's ground stand out in reverse video, their full blocks as reversed blanks and
-// their blanks as light shade (or "." where the set has no blocks).
+// clipped to the terminal. A full block is a blank on the block's colour wherever that colour
+// can be a background, since many fonts draw the block short of the cell's edges, which
+// stripes a card; and where the set lacks the block. Without colours (NO_COLOR) cells on
+// another background than the screen's ground stand out in reverse video, their full blocks
+// as reversed blanks and their blanks as light shade (or "." where the set has no blocks).
 CellGrid text_cells(const TextScreen& screen, int rows, int columns,
-                    const TerminalCharacters& characters, bool no_colour = false);
+                    const TerminalCharacters& characters,
+                    TextColours colours = TextColours::sixteen);
 
 // The bytes that turn `shown` into `screen` on a terminal of `rows` x `columns`: only cells that
 // changed, cursor moves in place of rewrites, colour codes only on change. Never writes past
 // the right edge, so it relies on no wrapping. Brings `shown` up to date.
 std::string render_text(const TextScreen& screen, ShownText& shown, int rows, int columns,
-                        const TerminalCharacters& characters, bool no_colour = false);
+                        const TerminalCharacters& characters,
+                        TextColours colours = TextColours::sixteen);
 
 // Whether a terminal of `rows` x `columns` shows everything on the screen: nothing but blanks
 // on the screen's ground lies outside it.
@@ -40,7 +51,7 @@ bool shows_all(const TextScreen& screen, int rows, int columns);
 // the last that hold anything, less the blank columns all of them begin with, each line cut
 // after its last used cell, colours reset and CR LF at its end.
 std::string text_lines(const TextScreen& screen, const TerminalCharacters& characters,
-                       bool no_colour);
+                       TextColours colours);
 
 // The screen as plain UTF-8 text: trailing blanks trimmed on every row, trailing empty rows
 // dropped, each row ending in a line feed.

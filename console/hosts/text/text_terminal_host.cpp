@@ -23,7 +23,7 @@ std::string reset_and_clear() {
 TextTerminalHost::TextTerminalHost(int in_fd, int out_fd, const TerminalCapabilities& terminal)
     // TERM=dumb takes no escape sequence at all: the screen goes out as text, as to a file.
     : session_(in_fd, out_fd), drawing_(session_.output_is_terminal() && !terminal.dumb),
-      characters_(terminal.codeset), no_colour_(terminal.no_colour),
+      characters_(terminal.codeset), colours_(text_colours_for(terminal)),
       // The first picture waits its turn too: a run shorter than a frame writes only its last.
       last_draw_(std::chrono::steady_clock::now()) {
     keys_.set_own_key(ctrl_s);
@@ -72,8 +72,7 @@ void TextTerminalHost::draw(const ScreenModel& screen, bool whole) {
         session_.write_all({});
     }
     const auto [rows, columns] = session_.size();
-    const std::string out =
-        render_text(screen.text, shown_, rows, columns, characters_, no_colour_);
+    const std::string out = render_text(screen.text, shown_, rows, columns, characters_, colours_);
     if (whole) {
         session_.write_all(out);
     } else {
@@ -86,7 +85,7 @@ void TextTerminalHost::redraw_all(const ScreenModel& screen) {
     shown_.invalidate();
     const auto [rows, columns] = session_.size();
     std::string out = reset_and_clear();
-    out += render_text(screen.text, shown_, rows, columns, characters_, no_colour_);
+    out += render_text(screen.text, shown_, rows, columns, characters_, colours_);
     session_.write_all(out);
 }
 
@@ -197,7 +196,7 @@ void TextTerminalHost::show_as_lines(const ScreenModel& screen) {
     std::string out = reset_and_clear();
     session_.write_all(out);
     session_.restore();
-    out = text_lines(screen.text, characters_, no_colour_);
+    out = text_lines(screen.text, characters_, colours_);
     out += "Terminal too small for " + std::to_string(text_columns) + " x " +
            std::to_string(text_rows) + ": shown above as lines.\r\n";
     session_.write_all(out);

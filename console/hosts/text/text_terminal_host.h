@@ -48,7 +48,7 @@ class TextTerminalHost : public Host {
     bool started_ = false;
     bool finished_ = false;
     TerminalCharacters characters_;
-    bool no_colour_;
+    TextColours colours_;
     ShownText shown_;
     std::chrono::steady_clock::time_point last_draw_{};
     std::chrono::steady_clock::time_point last_key_check_{};

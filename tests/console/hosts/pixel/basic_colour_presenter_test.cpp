@@ -40,17 +40,39 @@ TEST(BasicColourPresenter, KeepsBackgroundsToTheEightDarkOnes) {
     EXPECT_EQ(below.foreground, basic_colour(15));
 }
 
+TEST(BasicColourPresenter, AWholeCellInOneColourIsABlankOnItWhereItCanBeABackground) {
+    // Many fonts draw blocks short of the cell's edges: a background fills the cell. A bright
+    // colour that no background shows keeps the full block, over the nearest dark one.
+    auto white = std::make_unique<GraphicsScreen>();
+    white->pixels.fill(15);
+    const struct {
+        ColourDepth depth;
+        Cell cell;
+    } cases[] = {
+        {ColourDepth::basic16, {U'\u2588', basic_colour(15), basic_colour(7)}},
+        {ColourDepth::xterm256, {U' ', no_foreground, xterm_colour(231)}},
+    };
+    for (const auto& c : cases) {
+        const PixelPresenter presenter(PixelStyle::half_blocks, c.depth, vga_palette());
+        const Box area = fit_picture(80, 25);
+        EXPECT_EQ(presenter.render(*white, 80, 25).at(area.x, area.y), c.cell)
+            << static_cast<int>(c.depth);
+    }
+}
+
 TEST(BasicColourPresenter, CodePage437GetsHalfBlocksAsItsOwnBytes) {
     const TerminalCapabilities cp437 = capabilities_of({"IBM437", "ansi", nullptr, nullptr, 8});
     EXPECT_EQ(style_for(cp437), PixelStyle::half_blocks);
-    CellGrid grid(4, 1);
+    CellGrid grid(5, 1);
     grid.at(0, 0).character = U'\u2580';
     grid.at(1, 0).character = U'\u2584';
     grid.at(2, 0).character = U'Z';
     grid.at(3, 0).character = U'\u2800'; // nothing in the set: a stand-in
+    grid.at(4, 0).character = U'\u2588'; // a bright cell where no background shows it
     const std::string bytes = encode_changes(nullptr, grid, TerminalCharacters("IBM437"));
     EXPECT_NE(bytes.find("\xDF"), std::string::npos);
     EXPECT_NE(bytes.find("\xDC"), std::string::npos);
+    EXPECT_NE(bytes.find("\xDB"), std::string::npos);
     EXPECT_NE(bytes.find("Z?"), std::string::npos);
     EXPECT_EQ(bytes.find("\xE2"), std::string::npos) << "no UTF-8";
 }

@@ -37,12 +37,11 @@ TEST(RenderText, WritesTheExactBytesForASmallTerminal) {
     screen.at(1, 2) = {'A', 15, 1};
     EXPECT_EQ(render_text(screen, shown, 2, 3, utf8()), "\x1b[1;2H\x1b[97;44mA");
 
-    // Only the background changes; the next row is a return and a line feed away, a cell
-    // skipped on the same row a step forward.
+    // The block is a blank on its colour; the next row is a return and a line feed away, a
+    // cell skipped on the same row a step forward.
     screen.at(2, 1) = {0xDB, 15, 4};
     screen.at(2, 3) = {0xC4, 15, 4};
-    EXPECT_EQ(render_text(screen, shown, 2, 3, utf8()),
-              "\r\n\x1b[41m\xE2\x96\x88\x1b[C\xE2\x94\x80");
+    EXPECT_EQ(render_text(screen, shown, 2, 3, utf8()), "\r\n\x1b[107m \x1b[C\x1b[41m\xE2\x94\x80");
 }
 
 TEST(RenderText, WritesAFullBlockAsABlankOnItsColourWhereTheSetLacksIt) {
@@ -56,6 +55,41 @@ TEST(RenderText, WritesAFullBlockAsABlankOnItsColourWhereTheSetLacksIt) {
     EXPECT_TRUE(TerminalCharacters("CP437").has(U'\u2588')) << "code page 437 has the block";
 }
 
+TEST(RenderText, AFullBlockIsABlankOnItsColourWhereThatCanBeABackground) {
+    // Fonts that draw the block short of the cell's edges stripe the cards; a background
+    // fills the cell. Where only the dark eight are backgrounds a bright block stays a block.
+    using console::TextColours;
+    const struct {
+        TextColours colours;
+        TextCell cell;
+        const char* bytes;
+    } cases[] = {
+        {TextColours::sixteen, {0xDB, 14, 2}, "\x1b[H\x1b[103m "},
+        {TextColours::eight_backgrounds, {0xDB, 14, 2}, "\x1b[H\x1b[93;42m\xE2\x96\x88"},
+        {TextColours::eight_backgrounds, {0xDB, 4, 2}, "\x1b[H\x1b[41m "},
+        {TextColours::none, {0xDB, 14, 2}, "\x1b[H\x1b[7m "},
+    };
+    for (const auto& c : cases) {
+        TextScreen screen;
+        screen.at(1, 1) = c.cell;
+        ShownText shown;
+        EXPECT_EQ(render_text(screen, shown, 1, 1, utf8(), c.colours), c.bytes)
+            << static_cast<int>(c.colours) << " " << int{c.cell.foreground};
+    }
+}
+
+TEST(RenderText, TheColoursFollowTheTerminal) {
+    using console::TextColours;
+    const auto colours = [](const char* term, int reported, const char* no_color) {
+        return console::text_colours_for(
+            console::capabilities_of({"UTF-8", term, nullptr, no_color, reported}));
+    };
+    EXPECT_EQ(colours("xterm-256color", 256, nullptr), TextColours::sixteen);
+    EXPECT_EQ(colours("linux", 8, nullptr), TextColours::eight_backgrounds);
+    EXPECT_EQ(colours("xterm", 8, nullptr), TextColours::eight_backgrounds);
+    EXPECT_EQ(colours("xterm-256color", 256, "1"), TextColours::none);
+}
+
 TEST(RenderText, WithoutColourCardsStandOutInReverseVideo) {
     TextScreen screen;
     for (TextCell& cell : screen.cells)
@@ -64,7 +98,7 @@ TEST(RenderText, WithoutColourCardsStandOutInReverseVideo) {
     screen.at(1, 2) = {' ', 14, 2};
     screen.at(1, 3) = {'7', 7, 1}; // its number, on the ground
     ShownText shown;
-    const std::string bytes = render_text(screen, shown, 1, 3, utf8(), true);
+    const std::string bytes = render_text(screen, shown, 1, 3, utf8(), console::TextColours::none);
     EXPECT_EQ(bytes, "\x1b[H\x1b[7m \x1b[27m\xE2\x96\x91"
                      "7");
 }
@@ -178,14 +212,18 @@ TEST(TextLines, TheUsedRowsLessTheCommonMarginInTheirColours) {
     const TextScreen screen = card_screen();
     // Rows 3 and 4, four columns of ground left out; the card's blank is kept, the ground
     // after the last character is not.
-    EXPECT_EQ(console::text_lines(screen, utf8(), false), "\x1b[93;42m\xE2\x96\x88 \x1b[0m\r\n"
-                                                          "\x1b[37;44m 1\x1b[0m\r\n");
-    EXPECT_EQ(console::text_lines(screen, TerminalCharacters("ANSI_X3.4-1968"), false),
+    const auto lines = [&](const TerminalCharacters& characters) {
+        return console::text_lines(screen, characters, console::TextColours::eight_backgrounds);
+    };
+    EXPECT_EQ(lines(utf8()), "\x1b[93;42m\xE2\x96\x88 \x1b[0m\r\n"
+                             "\x1b[37;44m 1\x1b[0m\r\n");
+    EXPECT_EQ(lines(TerminalCharacters("ANSI_X3.4-1968")),
               "\x1b[103m \x1b[93;42m \x1b[0m\r\n\x1b[37;44m 1\x1b[0m\r\n")
         << "a block the set lacks is a blank on its colour";
-    EXPECT_EQ(console::text_lines(screen, utf8(), true), "\x1b[7m \x1b[27m\xE2\x96\x91\r\n 1\r\n")
+    EXPECT_EQ(console::text_lines(screen, utf8(), console::TextColours::none),
+              "\x1b[7m \x1b[27m\xE2\x96\x91\r\n 1\r\n")
         << "without colour the card stands out as render_text has it";
-    EXPECT_EQ(console::text_lines(TextScreen{}, utf8(), false), "");
+    EXPECT_EQ(console::text_lines(TextScreen{}, utf8(), console::TextColours::sixteen), "");
 }
 
 } // namespace

@@ -27,16 +27,19 @@ inline int ansi(int pc) {
     return order[pc & 7] + (pc & 8);
 }
 
-// Every cell of the terminal that the model covers shows the model's cell.
+// Every cell of the terminal that the model covers shows the model's cell; a full block may
+// also be the blank on its colour that it is drawn as where that colour can be a background.
 inline void expect_terminal_shows(const VirtualTerminal& vt, const TextScreen& screen) {
     int wrong = 0;
     for (int row = 1; row <= std::min(vt.rows(), console::text_rows); ++row) {
         for (int column = 1; column <= std::min(vt.columns(), console::text_columns); ++column) {
             const TextCell& cell = screen.at(row, column);
             const test_support::VtCell& shown = vt.at(row, column);
-            const bool same = shown.ch == console::cp437_to_unicode(cell.code) &&
-                              shown.foreground == ansi(cell.foreground) &&
-                              shown.background == ansi(cell.background);
+            const bool blank_block =
+                cell.code == 0xDB && shown.ch == U' ' && shown.background == ansi(cell.foreground);
+            const bool same = blank_block || (shown.ch == console::cp437_to_unicode(cell.code) &&
+                                              shown.foreground == ansi(cell.foreground) &&
+                                              shown.background == ansi(cell.background));
             if (!same && ++wrong <= 5) {
                 ADD_FAILURE() << "row " << row << " column " << column;
             }
