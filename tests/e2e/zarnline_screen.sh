@@ -2,7 +2,9 @@
 # zarnline inside GNU screen, as a user over ssh in screen would run it: none of its questions
 # shows (screen prints an ESC P string's text on its own terminal, takes ESC _ as the window's
 # status), the window's title stays, and one key ends it with status 0 and the modes as they
-# were. Usage: zarnline_screen.sh PATH_TO_ZARNLINE. Exit 77 (skipped) without screen.
+# were. screen here has no alternate screen (altscreen is off, as Debian configures it): the
+# picture must not be left on the window's one screen around the prompt.
+# Usage: zarnline_screen.sh PATH_TO_ZARNLINE. Exit 77 (skipped) without screen.
 set -u
 zarnline=${1:?usage: zarnline_screen.sh PATH_TO_ZARNLINE}
 command -v screen >/dev/null 2>&1 || { echo "screen not found: skipped"; exit 77; }
@@ -64,6 +66,18 @@ until [ -s "$work/after" ]; do
     [ $tries -lt 50 ] || { fail key "a key did not end it"; exit 1; }
 done
 [ "$(cat "$work/status")" = 0 ] || fail status "exit status $(cat "$work/status")"
+# Nothing of the picture left: no banner, no braille dots (U+2800 to U+28FF). screen may not
+# have shown all of the program's last output yet.
+left_over() {
+    screen -S "$session" -X hardcopy "$work/screen_after" >/dev/null 2>&1 &&
+        LC_ALL=C grep -aq "$(printf 'The Zarn Board System\\|\342[\240-\243]')" "$work/screen_after"
+}
+tries=0
+while left_over && [ $tries -lt 50 ]; do
+    sleep 0.1
+    tries=$((tries + 1))
+done
+left_over && fail leftover "the picture stays on screen's only screen after the end"
 cmp -s "$work/before" "$work/after" || fail modes "stty -g differs after the run"
 cmp -s "$work/title_before" "$work/title_after" ||
     fail title "the window's title became \"$(cat "$work/title_after")\""

@@ -53,9 +53,13 @@ bool PixelTerminalHost::open_graphics() {
         modes.c_cc[VMIN] = 0;
         modes.c_cc[VTIME] = 0;
     });
-    // Colours reset before leaving, so the shell's prompt does not inherit black.
-    session_.enter(enter_alternate_screen,
-                   std::string(reset_colours) + std::string(leave_alternate_screen));
+    // Colours reset before leaving, so the shell's prompt does not inherit black. The picture
+    // is erased first: where the alternate screen is ignored (GNU screen with altscreen off,
+    // xterm told to inhibit it) it was drawn on the user's own screen, and the prompt would
+    // come back in the middle of it.
+    session_.enter(enter_alternate_screen, std::string(reset_colours) +
+                                               std::string(home_and_erase) +
+                                               std::string(leave_alternate_screen));
     session_.enter(hide_cursor, show_cursor);
     // The bottom right cell must never scroll the picture.
     session_.enter(autowrap_off, autowrap_on);

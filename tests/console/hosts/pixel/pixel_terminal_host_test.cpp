@@ -72,7 +72,8 @@ TEST_F(TerminalHost, OpensRawOnTheAlternateScreenAndRestoresEverything) {
     EXPECT_TRUE(same_modes(pty->modes(), before));
     const std::string closed = pty->output();
     EXPECT_THAT(closed, HasSubstr("\x1b[?25h"));
-    EXPECT_THAT(closed, HasSubstr("\x1b[0m\x1b[?1049l"));
+    // The picture erased first, for where the alternate screen is ignored.
+    EXPECT_THAT(closed, HasSubstr("\x1b[0m\x1b[H\x1b[2J\x1b[?1049l"));
 }
 
 TEST_F(TerminalHost, KeysArriveWholeCtrlCIncluded) {
@@ -230,7 +231,7 @@ TEST_F(TerminalHost, CtrlZGivesTheTerminalBackAndReappliesAndRedrawsOnContinuing
     }
     EXPECT_TRUE(same_modes(pty->modes(), before)) << "the user's modes while stopped";
     const std::string stopped = pty->take_output();
-    EXPECT_THAT(stopped, HasSubstr("\x1b[0m\x1b[?1049l"));
+    EXPECT_THAT(stopped, HasSubstr("\x1b[0m\x1b[H\x1b[2J\x1b[?1049l"));
     EXPECT_THAT(stopped, HasSubstr("\x1b[?25h"));
 
     kill(child, SIGCONT);
