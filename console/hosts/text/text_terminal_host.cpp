@@ -163,6 +163,7 @@ void TextTerminalHost::wait_key(const ScreenModel& screen) {
 
 void TextTerminalHost::report(const ScreenModel&, std::string_view) {
     // The text screen holds the report; drawing it, or printing it as text, shows the report.
+    reported_ = true;
 }
 
 void TextTerminalHost::finish(const ScreenModel& screen) {
@@ -174,6 +175,7 @@ void TextTerminalHost::finish(const ScreenModel& screen) {
         // The prompt must come back below the screen, not on its last row.
         if (!shows_all(screen.text, rows, columns) || screen.row > rows) {
             show_as_lines(screen);
+            hold();
             return;
         }
         std::string out;
@@ -184,10 +186,21 @@ void TextTerminalHost::finish(const ScreenModel& screen) {
         out += reset_colours;
         session_.write_all(out);
         session_.restore();
+        hold();
         return;
     }
     session_.restore();
     session_.write_all(plain_text(screen.text));
+}
+
+void TextTerminalHost::hold() {
+    if (closing_note_.empty() || reported_ || !session_.input_is_terminal()) return;
+    // With the terminal given back, as the shell will have it: the cursor shows at the note.
+    session_.write_all(closing_note_ + "\r\n");
+    // Keys typed during the deal do not count: the note must have been there to be read.
+    session_.wait_for_key([this] {
+        if (take_stop_request()) session_.suspend_and_resume();
+    });
 }
 
 void TextTerminalHost::show_as_lines(const ScreenModel& screen) {

@@ -32,6 +32,11 @@ class TextTerminalHost : public Host {
     void finish(const ScreenModel& screen) override;
     int output_error() const override { return session_.write_error(); }
 
+    // Where nobody would see the screen once the program ends (a terminal window opened for
+    // it, which closes with it): a normal end on a terminal writes `note` as a line below the
+    // screen and waits for a key. After a failure report, which waits already, it does not.
+    void hold_at_end(std::string note) { closing_note_ = std::move(note); }
+
   private:
     void start_terminal();
     // Draws what changed; `whole`: the picture must reach the terminal, however long that takes.
@@ -42,11 +47,14 @@ class TextTerminalHost : public Host {
     void wait_for_any_key(const ScreenModel& screen, bool typed_counts);
     // The end on a terminal smaller than the screen's content.
     void show_as_lines(const ScreenModel& screen);
+    void hold();
 
     TerminalSession session_;
     bool drawing_; // output is a terminal
     bool started_ = false;
     bool finished_ = false;
+    bool reported_ = false;
+    std::string closing_note_;
     TerminalCharacters characters_;
     TextColours colours_;
     ShownText shown_;

@@ -121,6 +121,48 @@ TEST(TextTerminalHost, OnATerminalDrawsTheModelAndRestoresEveryMode) {
     EXPECT_EQ(vt.current_background(), -1);
 }
 
+TEST(TextTerminalHost, HeldAtTheEndTheScreenStaysWithItsNoteUntilAKey) {
+    Pty pty;
+    ASSERT_TRUE(pty.opened());
+    slave_fd = pty.slave();
+    std::atomic<bool> ended{false};
+    int status = -1;
+    std::thread program([&] {
+        console::TextTerminalHost host(pty.slave(), pty.slave());
+        host.hold_at_end("Layout written to /home/a/pairDeal.dat. Press any key to end.");
+        status = console::run(host, board_program);
+        ended = true;
+    });
+    EXPECT_TRUE(pty.wait_for("Press any key to end."));
+    // Still waiting, a while after the note: a key ends it, not the note.
+    EXPECT_FALSE(test_support::eventually([&] { return ended.load(); }, 200ms));
+    pty.type("k");
+    EXPECT_TRUE(test_support::eventually([&] { return ended.load(); }));
+    program.join();
+    EXPECT_EQ(status, 0);
+    VirtualTerminal vt(25, 80);
+    vt.feed(pty.finish());
+    EXPECT_EQ(vt.row_text(21).substr(0, 63),
+              "Layout written to /home/a/pairDeal.dat. Press any key to end.  ");
+    EXPECT_EQ(vt.at(20, 73).ch, U'e') << "the screen stays above the note";
+    EXPECT_TRUE(vt.cursor_visible());
+}
+
+TEST(TextTerminalHost, AfterAFailureReportNoNoteAndNoSecondWait) {
+    Pty pty;
+    ASSERT_TRUE(pty.opened());
+    test_support::PromptAnswer answer(pty, "Hit any key");
+    int status;
+    {
+        console::TextTerminalHost host(pty.slave(), pty.slave());
+        host.hold_at_end("Layout written to nowhere. Press any key to end.");
+        status = console::run(host, print_and_fail);
+    }
+    answer.stop();
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(pty.finish().find("Layout written"), std::string::npos);
+}
+
 void busy_program() {
     console::set_colour(15, 1);
     for (int round = 0; round < 300; ++round) {
