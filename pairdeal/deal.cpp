@@ -17,7 +17,6 @@ using console::Int16;
 
 const std::string title_line = "pairDeal 93.0722     Zarn Board games corner: shuffled fair";
 const std::string rule_line(80, '\xC4');
-const std::string layout_file = "pairDeal.dat";
 constexpr int layout_channel = 1;
 
 Int16 position;
@@ -77,7 +76,7 @@ void deal_positions() {
 
 void pairdeal_main() {
     show_title_screen();
-    steps([] { console::open_output_file(layout_file, layout_channel); });
+    steps([] { console::open_output_file(std::string(layout_file), layout_channel); });
     deal_positions();
     show_board();
 }

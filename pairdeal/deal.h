@@ -2,7 +2,12 @@
 
 #include "console/checked.h"
 
+#include <string_view>
+
 namespace pairdeal {
+
+// The layout file, in the current directory.
+constexpr std::string_view layout_file = "pairDeal.dat";
 
 // Entry n holds the value dealt to position n; entry 0 is never used.
 extern console::Table<console::Int16, 0, 40> deal;

@@ -3,19 +3,23 @@
 #include "console/hosts/text/text_terminal_host.h"
 #include "pairdeal/deal.h"
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
 
-enum Id { help, version };
+enum Id { help, version, hold };
 
-constexpr std::array<console::OptionSpec, 4> options{{
+constexpr std::array<console::OptionSpec, 5> options{{
     {"h", help, false, true},
     {"help", help, false, true},
     {"V", version, false, true},
     {"version", version, false, true},
+    {"hold", hold},
 }};
 
 constexpr std::string_view usage =
@@ -24,11 +28,23 @@ constexpr std::string_view usage =
     "in the current directory and leaves the 40 cards face up on the terminal.\n"
     "Ctrl+C breaks, Ctrl+S pauses until another key.\n"
     "\n"
+    "      --hold     at the end, say where the layout file went and wait for a key\n"
+    "                 (for a terminal window opened for it alone, as from the menu)\n"
     "  -h, --help     show this help and end\n"
     "  -V, --version  show the version and end\n"
     "\n"
     "Options may be written with one dash or two; other arguments are ignored.\n"
     "\n";
+
+// The line a held board ends with: where the layout file went, in full.
+std::string closing_note() {
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::absolute(pairdeal::layout_file, error);
+    return "Layout written to " +
+           (error ? std::string(pairdeal::layout_file) + " in the current directory"
+                  : path.string()) +
+           ". Press any key to end.";
+}
 
 } // namespace
 
@@ -37,8 +53,12 @@ int main(int argc, char** argv) {
     const console::CommandLine line = console::read_command_line(args, options);
     // Asked for help or the version, or given an option it does not know, it does nothing
     // else: no file is written, no screen drawn.
-    if (!line.options.empty()) {
-        if (line.options.front().id == help)
+    const auto is = [](Id id) {
+        return [id](const console::GivenOption& given) { return given.id == id; };
+    };
+    // --help and --version end the reading: the one given is the last option.
+    if (!line.options.empty() && !is(hold)(line.options.back())) {
+        if (is(help)(line.options.back()))
             return console::print_info("pairDeal", std::string(usage) += console::help_footer());
         return console::print_info("pairDeal", console::version_text("pairDeal"));
     }
@@ -46,6 +66,8 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         console::TextTerminalHost host;
+        // Started from the menu, the terminal window would close with the board unseen.
+        if (std::ranges::any_of(line.options, is(hold))) host.hold_at_end(closing_note());
         status = console::run(host, pairdeal::pairdeal_main);
     }
     console::end_process(status);

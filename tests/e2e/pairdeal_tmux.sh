@@ -2,21 +2,22 @@
 # pairDeal as a user runs it: in a real terminal (tmux) the screen must end on the board that
 # the layout file's deal describes, with the terminal's modes as they were and status 0; in a
 # terminal too small for it the board as lines and a notice; without UTF-8 the blocks as
-# coloured blanks; with output to a file the board as plain text. A read-only layout file
-# gives the report, a key ends it, status 1.
+# coloured blanks; with output to a file the board as plain text; with --hold (the desktop
+# entry's) the board and a line saying where the file went until a key. A read-only layout
+# file gives the report, a key ends it, status 1.
 # Usage: pairdeal_tmux.sh PATH_TO_PAIRDEAL. Exit 77 (skipped) without tmux.
 set -u
 pairdeal=${1:?usage: pairdeal_tmux.sh PATH_TO_PAIRDEAL}
 case $pairdeal in /*) ;; *) pairdeal=$(pwd)/$pairdeal ;; esac
 . "$(dirname "$0")/tmux_harness.sh"
 
-# write_run_script DIR LANG: what a pane runs: pairDeal in DIR under LANG, its status and the
-# terminal's modes before and after written beside it; the pane then stays to be read.
+# write_run_script DIR LANG [OPTION]: what a pane runs: pairDeal in DIR under LANG, its status
+# and the terminal's modes before and after written beside it; the pane then stays to be read.
 write_run_script() {
     cat >"$1/run.sh" <<SCRIPT
 cd "$1"
 stty -g >before
-LANG=$2 "$pairdeal"
+LANG=$2 "$pairdeal" ${3:-}
 echo \$? >status
 stty -g >after
 exec sleep 600
@@ -188,8 +189,37 @@ else
         fail readonly "the reason not said on standard error"
 fi
 
+# As the desktop entry starts it, in a terminal window that closes when it ends: the board
+# stays, with one line below it saying where the file went, until a key.
+dir="$work/held"
+mkdir -p "$dir"
+write_run_script "$dir" C.UTF-8 --hold
+tmux -L "$socket" -f /dev/null new-session -d -s held -x 80 -y 25 "sh $dir/run.sh"
+note="Layout written to $(cd "$dir" && pwd -P)/pairDeal.dat. Press any key to end."
+tries=0
+while ! tmux -L "$socket" capture-pane -p -J -t held | grep -qF "$note" && [ $tries -lt 100 ]; do
+    sleep 0.1
+    tries=$((tries + 1))
+done
+tmux -L "$socket" capture-pane -p -J -t held | grep -qF "$note" || fail held "no line saying where the file went"
+tmux -L "$socket" capture-pane -e -p -t held | perl "$(dirname "$0")/blocks_from_colours.pl" |
+    head -n 21 >"$dir/screen"
+board "$dir/pairDeal.dat" 25 80 "$(printf '\342\226\210')" >"$dir/expected"
+cmp -s "$dir/expected" "$dir/screen" || fail held "the board is not on the screen above the note"
+[ -s "$dir/after" ] && fail held "it ended without a key"
+for _ in 1 2 3 4 5; do
+    tmux -L "$socket" send-keys -t held x
+    ended "$dir/after" 10 && break
+done
+if ! ended "$dir/after" 1; then
+    fail held "a key did not end the program"
+else
+    [ "$(cat "$dir/status")" = 0 ] || fail held "exit status $(cat "$dir/status"), not 0"
+    cmp -s "$dir/before" "$dir/after" || fail held "terminal modes not restored"
+fi
+
 if [ $failures -ne 0 ]; then
     echo "$failures check(s) failed"
     exit 1
 fi
-echo "pairDeal in tmux: the dealt board in full, larger, smaller, too small and ASCII terminals, as text, and the report"
+echo "pairDeal in tmux: the dealt board in full, larger, smaller, too small and ASCII terminals, as text, held with its note, and the report"
