@@ -218,6 +218,44 @@ void BM_SixelChange(benchmark::State& state) {
     state.counters["change_share"] = changes / wholes;
 }
 
+// One whole kitty picture of the running trail, as a terminal that takes no edits gets it at
+// every drawing: at the screen's own size (scale 0, stretched by the terminal) and at whole
+// multiples shown pixel for pixel. Bytes per picture, and the time to make one.
+void BM_KittyWholePicture(benchmark::State& state) {
+    class NullHost : public BenchHost {
+        void draw(const console::ScreenModel&) override {}
+    } host;
+    console::Services fixed_clock;
+    fixed_clock.time_of_day = [] { return 12 * 3600.0; };
+    const int scale = static_cast<int>(state.range(0));
+    const console::KittyPlacement where{{0, 0, 80, 25}, scale};
+    std::size_t bytes = 0;
+    console::run(
+        host,
+        [&] {
+            zarnline::start_up();
+            for (int frame = 0; frame < 1000; ++frame)
+                zarnline::run_frame();
+            for (auto _ : state) {
+                const std::string picture = console::kitty_whole_picture(
+                    console::screen().graphics, console::vga_palette(), where);
+                bytes = picture.size();
+                benchmark::DoNotOptimize(picture.data());
+            }
+        },
+        fixed_clock);
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+BENCHMARK(BM_KittyWholePicture)
+    ->ArgNames({"scale"})
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_SixelChange)
     ->ArgNames({"columns", "rows", "cell_width", "cell_height", "drawings"})
     ->Args({100, 36, 6, 13, 30})

@@ -25,6 +25,32 @@ std::string rgb_pixels(const GraphicsScreen& screen, const RgbPalette& palette) 
     return raw;
 }
 
+// The screen `scale` times as wide and at its 4:3 look, each model pixel column repeated
+// `scale` times and each row as often as its share of the height gives.
+std::string scaled_rgb_pixels(const GraphicsScreen& screen, const RgbPalette& palette, int scale) {
+    const int width = graphics_width * scale;
+    const int height = graphics_height * 6 / 5 * scale;
+    std::string raw;
+    raw.reserve(static_cast<std::size_t>(width * height * 3));
+    std::string row;
+    for (int y = 0; y < height; ++y) {
+        const int model_row = y * graphics_height / height;
+        if (y == 0 || model_row != (y - 1) * graphics_height / height) {
+            row.clear();
+            for (int x = 0; x < graphics_width; ++x) {
+                const Rgb colour = palette[screen.at(x, model_row)];
+                for (int i = 0; i < scale; ++i) {
+                    row += static_cast<char>(colour.red);
+                    row += static_cast<char>(colour.green);
+                    row += static_cast<char>(colour.blue);
+                }
+            }
+        }
+        raw += row;
+    }
+    return raw;
+}
+
 // Changed pixels opaque, the others fully transparent: blended over the image they keep what
 // it shows, and runs of zeros cost zlib next to nothing.
 std::string rgba_changes(const GraphicsScreen& previous, const GraphicsScreen& next,
@@ -126,16 +152,40 @@ std::string kitty_delete_picture() {
     return apc_start + std::string("a=d,d=I,q=2,i=") + std::to_string(kitty_image_id) + apc_end;
 }
 
+KittyPlacement kitty_placement(int columns, int rows, int pixel_width, int pixel_height) {
+    constexpr int most_scale = 4;
+    columns = std::max(columns, 1);
+    rows = std::max(rows, 1);
+    const int cell_width = pixel_width / columns;
+    const int cell_height = pixel_height / rows;
+    if (cell_width <= 0 || cell_height <= 0) return {kitty_cells(columns, rows, 1, 2), 0};
+    const Box fit = fit_centred(columns * cell_width, rows * cell_height, 4, 3);
+    const int scale = std::min(fit.width / graphics_width, most_scale);
+    if (scale < 1 || fit.height < graphics_height * 6 / 5)
+        return {kitty_cells(columns, rows, cell_width, cell_height), 0};
+    const int width = graphics_width * scale;
+    const int height = graphics_height * 6 / 5 * scale;
+    const int x = (columns * cell_width - width) / 2 / cell_width;
+    const int y = (rows * cell_height - height) / 2 / cell_height;
+    return {{x, y, (width + cell_width - 1) / cell_width, (height + cell_height - 1) / cell_height},
+            scale};
+}
+
 std::string kitty_whole_picture(const GraphicsScreen& screen, const RgbPalette& palette,
-                                const Box& cells) {
+                                const KittyPlacement& where) {
+    const Box& cells = where.cells;
     std::string out = kitty_delete_picture();
     // The image goes where the cursor stands, which it leaves there (C=1) so nothing scrolls.
     append_cursor_position(out, cells.y + 1, cells.x + 1);
-    const std::string payload = base64_encode(zlib_compress(rgb_pixels(screen, palette)));
-    const std::string keys =
-        "a=T,q=2,f=24,o=z,C=1,s=" + std::to_string(graphics_width) +
-        ",v=" + std::to_string(graphics_height) + ",i=" + std::to_string(kitty_image_id) +
-        ",c=" + std::to_string(cells.width) + ",r=" + std::to_string(cells.height);
+    const bool scaled = where.scale > 0;
+    const std::string payload = base64_encode(zlib_compress(
+        scaled ? scaled_rgb_pixels(screen, palette, where.scale) : rgb_pixels(screen, palette)));
+    const int width = scaled ? graphics_width * where.scale : graphics_width;
+    const int height = scaled ? graphics_height * 6 / 5 * where.scale : graphics_height;
+    std::string keys = "a=T,q=2,f=24,o=z,C=1,s=" + std::to_string(width) +
+                       ",v=" + std::to_string(height) + ",i=" + std::to_string(kitty_image_id);
+    // Shown pixel for pixel, or stretched over the cells.
+    if (!scaled) keys += ",c=" + std::to_string(cells.width) + ",r=" + std::to_string(cells.height);
     for (std::size_t at = 0; at < payload.size() || at == 0; at += kitty_chunk_limit) {
         const bool last = at + kitty_chunk_limit >= payload.size();
         out += apc_start;

@@ -22,8 +22,13 @@ Drawing KittySink::draw(const GraphicsScreen& screen, const TerminalArea& area, 
     std::string changes;
     if (edits_ && previous) {
         changes = kitty_changes(*previous, screen, vga_palette());
-    } else if (!previous || previous->pixels != screen.pixels) {
+    } else if (edits_) {
         changes = kitty_whole_picture(screen, vga_palette(), kitty_area(area));
+    } else if (!previous || previous->pixels != screen.pixels) {
+        // Sent whole each time: at a whole multiple of the screen, shown pixel for pixel.
+        changes = kitty_whole_picture(
+            screen, vga_palette(),
+            kitty_placement(area.columns, area.rows, area.pixel_width, area.pixel_height));
     }
     if (previous && changes.empty()) return {};
     // Whole pictures are held to the picture budget; edits are small.

@@ -83,8 +83,7 @@ void PixelTerminalHost::ask_terminal_once() {
         expect_answers();
     }
     terminal_ = with_answers(terminal_, answers);
-    drawing_ = way_of_drawing(questions_.answers(), terminal_.no_colour,
-                              questions_.size().pixel_width > 0);
+    drawing_ = way_of_drawing(questions_.answers(), terminal_.no_colour);
     terminal_.pixels = drawing_ == WayOfDrawing::sixel   ? PixelProtocol::sixel
                        : drawing_ == WayOfDrawing::cells ? PixelProtocol::none
                                                          : PixelProtocol::kitty;

@@ -4,11 +4,10 @@
 
 namespace console {
 
-WayOfDrawing way_of_drawing(const TerminalAnswers& answers, bool no_colour, bool pixels_known) {
+WayOfDrawing way_of_drawing(const TerminalAnswers& answers, bool no_colour) {
     switch (pixel_protocol_of(answers, no_colour)) {
     case PixelProtocol::kitty:
-        if (answers.kitty_frames) return WayOfDrawing::kitty_edits;
-        return answers.sixel && pixels_known ? WayOfDrawing::sixel : WayOfDrawing::kitty_whole;
+        return answers.kitty_frames ? WayOfDrawing::kitty_edits : WayOfDrawing::kitty_whole;
     case PixelProtocol::sixel:
         return WayOfDrawing::sixel;
     case PixelProtocol::none:

@@ -14,9 +14,11 @@ enum class WayOfDrawing : std::uint8_t {
     sixel,       // sixel images of what changed
 };
 
-// Kitty images first, where the terminal applies edits to them; then sixels; then whole kitty
-// images for a terminal that takes no edits; cells otherwise, and always under NO_COLOR.
-// Sixels need the window's pixel size (`pixels_known`: the kernel or the answers tell it).
-WayOfDrawing way_of_drawing(const TerminalAnswers& answers, bool no_colour, bool pixels_known);
+// Kitty images first, where the terminal applies edits to them; whole kitty images where it
+// takes images but no edits of them, even where it has sixels too: such a terminal keeps each
+// picture whole, and cannot be trusted with the partial updates sixels are drawn with (small
+// sixels over part of an earlier one tear at cell rows, with a band of its own background
+// around them). Then sixels; cells otherwise, and always under NO_COLOR.
+WayOfDrawing way_of_drawing(const TerminalAnswers& answers, bool no_colour);
 
 } // namespace console

@@ -43,6 +43,51 @@ TEST(KittyImage, WholePictureDecodesToTheScreenAndStandsOverItsCells) {
     EXPECT_EQ(terminal.placement.at("q"), "2") << "no replies to be taken for keys";
 }
 
+TEST(KittyImage, AWholePictureAtAWholeMultipleShowsPixelForPixel) {
+    auto screen = std::make_unique<GraphicsScreen>();
+    std::mt19937 random(3);
+    draw_random_lines(*screen, random, 200);
+    // 80 x 24 cells of 11 x 21: twice the screen, 640 x 480, fits 880 x 504.
+    const KittyPlacement where = kitty_placement(80, 24, 880, 504);
+    ASSERT_EQ(where, (KittyPlacement{{10, 0, 59, 23}, 2}));
+    KittyTerminal terminal;
+    terminal.run(kitty_whole_picture(*screen, vga_palette(), where));
+    ASSERT_EQ(terminal.width, 640);
+    ASSERT_EQ(terminal.height, 480);
+    int wrong = 0;
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            wrong += terminal.pixels[static_cast<std::size_t>(y * 640 + x)] !=
+                     vga_palette()[screen->at(x / 2, y * 200 / 480)];
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "every model pixel two columns wide, its row's share tall";
+    EXPECT_EQ(terminal.placement.count("c"), 0u) << "not stretched by the terminal";
+    EXPECT_EQ(terminal.placement.count("r"), 0u);
+    EXPECT_EQ(terminal.place_column, 11);
+    EXPECT_EQ(terminal.place_row, 1);
+}
+
+TEST(KittyImage, TheWholeMultipleFitsOrTheTerminalStretches) {
+    const struct {
+        int columns, rows, pixel_width, pixel_height;
+        KittyPlacement where;
+    } cases[] = {
+        // Not known, or smaller than the screen: the cells' shape, stretched over them.
+        {80, 24, 0, 0, {kitty_cells(80, 24, 1, 2), 0}},
+        {40, 15, 280, 225, {kitty_cells(40, 15, 7, 15), 0}},
+        {40, 16, 320, 256, {{0, 0, 40, 15}, 1}},
+        // Limited by the height: 3 x 240 fits 800, 4 x 240 does not.
+        {100, 40, 1400, 800, {{15, 2, 69, 36}, 3}},
+        // At most four times, however large the window.
+        {160, 60, 3840, 2160, {{53, 16, 54, 27}, 4}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(kitty_placement(c.columns, c.rows, c.pixel_width, c.pixel_height), c.where)
+            << c.columns << " x " << c.rows << ", " << c.pixel_width << " x " << c.pixel_height;
+    }
+}
+
 TEST(KittyImage, EditsBringTheImageToEachNextScreenInSmallSingleChunks) {
     auto previous = std::make_unique<GraphicsScreen>();
     auto next = std::make_unique<GraphicsScreen>();

@@ -11,24 +11,24 @@ using console::WayOfDrawing;
 TEST(WayOfDrawing, FromTheTerminalsAnswers) {
     struct Case {
         const char* terminal;
-        bool kitty, frames, sixel, pixels, no_colour;
+        bool kitty, frames, sixel, no_colour;
         WayOfDrawing way;
     };
     const std::vector<Case> cases = {
-        {"kitty", true, true, false, true, false, WayOfDrawing::kitty_edits},
-        {"kitty and sixels", true, true, true, true, false, WayOfDrawing::kitty_edits},
-        {"images but no edits, and sixels", true, false, true, true, false, WayOfDrawing::sixel},
-        {"the same, pixel size unknown", true, false, true, false, false,
-         WayOfDrawing::kitty_whole},
-        {"images but no edits", true, false, false, true, false, WayOfDrawing::kitty_whole},
-        {"a VT340", false, false, true, true, false, WayOfDrawing::sixel},
-        {"sixels, pixel size unknown (asked again later)", false, false, true, false, false,
+        {"kitty", true, true, false, false, WayOfDrawing::kitty_edits},
+        {"kitty and sixels", true, true, true, false, WayOfDrawing::kitty_edits},
+        // It keeps images whole: small sixels over part of an earlier one tear at cell rows
+        // and get a band of its own background around them (Konsole).
+        {"images but no edits, and sixels", true, false, true, false, WayOfDrawing::kitty_whole},
+        {"images but no edits", true, false, false, false, WayOfDrawing::kitty_whole},
+        {"a VT340", false, false, true, false, WayOfDrawing::sixel},
+        {"sixels, pixel size unknown (cells until it is)", false, false, true, false,
          WayOfDrawing::sixel},
-        {"tmux", false, false, false, false, false, WayOfDrawing::cells},
-        {"an edit answered without the image query", false, true, false, true, false,
+        {"tmux", false, false, false, false, WayOfDrawing::cells},
+        {"an edit answered without the image query", false, true, false, false,
          WayOfDrawing::cells},
-        {"NO_COLOR in kitty", true, true, false, true, true, WayOfDrawing::cells},
-        {"NO_COLOR with sixels", false, false, true, true, true, WayOfDrawing::cells},
+        {"NO_COLOR in kitty", true, true, false, true, WayOfDrawing::cells},
+        {"NO_COLOR with sixels", false, false, true, true, WayOfDrawing::cells},
     };
     for (const Case& c : cases) {
         console::TerminalAnswers answers;
@@ -36,7 +36,7 @@ TEST(WayOfDrawing, FromTheTerminalsAnswers) {
         answers.kitty_frames = c.frames;
         answers.sixel = c.sixel;
         answers.complete = true;
-        EXPECT_EQ(console::way_of_drawing(answers, c.no_colour, c.pixels), c.way) << c.terminal;
+        EXPECT_EQ(console::way_of_drawing(answers, c.no_colour), c.way) << c.terminal;
     }
 }
 
