@@ -63,6 +63,25 @@ TEST(TerminalAnswers, KittyAnsweringEverything400MsLateStillGetsPictures) {
     expect_only_a_key_ends_it(terminal, 0ms, 1000ms);
 }
 
+TEST(TerminalAnswers, ImagesWithoutEditsAndSixelsGetWholeKittyPicturesAtAWholeMultiple) {
+    // As Konsole answers: kitty images but no edit of the test image, sixels, and its window
+    // of 880 x 504 pixels. Partial sixels tear there; whole pictures twice the screen fit.
+    ScriptedTerminal terminal({{kitty_query_start, kitty_ok},
+                               {"\x1b[14t", "\x1b[4;504;880t"},
+                               {"\x1b[c", "\x1b[?62;1;4c"},
+                               {"\x1b[5n", "\x1b[0n"}});
+    ASSERT_TRUE(terminal.opened());
+    terminal.start(ZARNLINE_PATH, "xterm-256color");
+    ASSERT_TRUE(terminal.wait_for(
+        [&] { return terminal.took_locked("a=T,q=2,f=24,o=z,C=1,s=640,v=480,"); }, 5s));
+    ASSERT_EQ(terminal.exit_status(500ms), -1) << "it ended without a key";
+    const std::string drawn = terminal.taken();
+    EXPECT_EQ(drawn.find("\x1bP0;1;0q"), std::string::npos) << "sixels";
+    EXPECT_EQ(drawn.find("a=f,r=1,q=2,"), std::string::npos) << "edits it does not apply";
+    EXPECT_FALSE(has_braille(drawn));
+    expect_only_a_key_ends_it(terminal, 0ms, 1000ms);
+}
+
 TEST(TerminalAnswers, AKeyPressedWhileTheAnswersAreAwaitedEndsItOnceTheyAreIn) {
     // Escape, whose lone ESC could begin an answer, and a plain key.
     for (const std::string key : {"\x1b", "q"}) {
