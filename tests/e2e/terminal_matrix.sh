@@ -39,12 +39,8 @@ needs import compare convert xdotool xwininfo script python3 dbus-daemon
 # fault". A check listed here still runs and is reported, as KNOWN, without failing the test;
 # one that passes says so. --strict counts them all.
 known_faults='
-st solid: blocks that do not fill the cell: the block character leaves thin lines, the cards look striped
 mlterm solid: blocks that do not fill the cell: the block character leaves thin seams between blocks
 qterminal solid: blocks that do not fill the cell: gaps between the rows of blocks
-Eterm solid: no UTF-8 probing in pairDeal: Eterm decodes no UTF-8 and shows each block as three letters
-screen-xterm picture-left: screen without altscreen (as Debian sets it): the last picture stays on the main screen
-screen-xfce4-terminal picture-left: screen without altscreen (as Debian sets it): the last picture stays on the main screen
 '
 # Checks that cannot be made in a terminal, whatever the programs do: "TERMINAL CHECK: why".
 not_checkable='
