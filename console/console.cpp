@@ -250,7 +250,7 @@ void pace_frame(int frames_per_second) {
 
 float seconds_since_midnight() {
     const double seconds = services->time_of_day();
-    return static_cast<float>(static_cast<long>(seconds * 100.0) / 100.0);
+    return static_cast<float>(static_cast<double>(static_cast<long>(seconds * 100.0)) / 100.0);
 }
 
 void seed_random(double seed) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -75,7 +76,9 @@ TEST(FailureReport, FilesAreClosedWithWhatWasWritten) {
                           }),
               1);
     std::ifstream in(name, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), " 12 \r\n");
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    EXPECT_EQ(bytes.str(), " 12 \r\n");
     std::filesystem::remove_all(dir);
 }
 

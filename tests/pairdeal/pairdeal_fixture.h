@@ -53,7 +53,9 @@ inline std::vector<int> deal_order(std::vector<int> first) {
 
 inline std::string file_bytes(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
 }
 
 // A number as the console shows it: sign place, digits, one blank. (Built by appending: GCC 12
