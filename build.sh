@@ -65,12 +65,12 @@ run)
     ;;
 test)
     install_missing "${run_packages[@]}" "${test_packages[@]}"
-    build build RelWithDebInfo -DBUILD_TESTING=ON -DZARN_WERROR=ON -DZARN_SANITIZE=OFF
+    build build RelWithDebInfo -DBUILD_TESTING=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DZARN_SANITIZE=OFF
     ctest --test-dir "$here/build" --output-on-failure -j "$jobs"
-    build build-sanitize RelWithDebInfo -DBUILD_TESTING=ON -DZARN_WERROR=ON -DZARN_SANITIZE=ON
+    build build-sanitize RelWithDebInfo -DBUILD_TESTING=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DZARN_SANITIZE=ON
     ctest --test-dir "$here/build-sanitize" --output-on-failure -j "$jobs"
     # Release inlines further (-O3), and GCC warns there about code it accepts at -O2.
-    build build-release Release -DBUILD_TESTING=ON -DZARN_WERROR=ON -DZARN_SANITIZE=OFF
+    build build-release Release -DBUILD_TESTING=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DZARN_SANITIZE=OFF
     ctest --test-dir "$here/build-release" --output-on-failure -j "$jobs" -L unit
     ;;
 *)
