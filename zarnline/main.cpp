@@ -8,6 +8,7 @@
 #include "zarnline/nothing_to_draw_on.h"
 #include "zarnline/options.h"
 #include "zarnline/trail.h"
+#include "zarnline/window_modules.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -19,12 +20,19 @@
 
 namespace {
 
+// What this build has of the optional parts: the modules it may look for.
+constexpr zarnline::BuiltParts built_parts{.x11_window = ZARN_WITH_X11_WINDOW != 0,
+                                           .sdl_window = ZARN_WITH_SDL_WINDOW != 0,
+                                           .wayland = ZARN_WITH_WAYLAND != 0};
+
 // A display that does not answer, or that could show no window to take keys from, is told of
 // in the program's words and then left out, as if it were not named: the libraries would
 // wait on it without end, or crash.
 bool display_left_out = false;
 
 void leave_out_unusable_displays() {
+    // A build without a window has no display to ask, nor the library that asks it.
+#if ZARN_WITH_X11_WINDOW || ZARN_WITH_SDL_WINDOW
     const auto leave_out = [](const char* variable, const console::ProbeResult& probe, bool tell) {
         if (probe.kind != console::ProbeResult::Kind::unusable) return;
         display_left_out = true;
@@ -44,6 +52,7 @@ void leave_out_unusable_displays() {
                                                  std::getenv("XDG_RUNTIME_DIR")),
                   !x_serves);
     }
+#endif
 }
 
 console::WindowConnection connect_window(const console::WindowTarget& target, bool fps) {
@@ -51,15 +60,14 @@ console::WindowConnection connect_window(const console::WindowTarget& target, bo
     // Ended while a display was asked: nothing has been opened or changed yet.
     if (const int signal_number = console::pending_termination())
         console::end_process(128 + signal_number);
-    const char* display = std::getenv("DISPLAY");
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (!console::display_named(display, std::getenv("WAYLAND_DISPLAY"), driver)) return {};
-    // Plain X first where it is to be used; SDL's module wherever that cannot serve.
     std::vector<std::string> modules;
-    if (console::plain_x11_first(display, driver))
-        modules = console::module_paths("zarnline-x11.so", ZARN_MODULE_FROM_PROGRAM);
-    for (std::string& path : console::module_paths("zarnline-window.so", ZARN_MODULE_FROM_PROGRAM))
-        modules.push_back(std::move(path));
+    for (const std::string& name :
+         zarnline::window_modules(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                                  std::getenv("SDL_VIDEODRIVER"), built_parts)) {
+        for (std::string& path : console::module_paths(name, ZARN_MODULE_FROM_PROGRAM))
+            modules.push_back(std::move(path));
+    }
+    if (modules.empty()) return {};
     return console::connect_window(modules, target, fps);
 }
 

@@ -63,17 +63,6 @@ bool queue_requests(DBusConnection* bus, const InhibitRequest& request) {
 
 } // namespace
 
-std::string session_bus_address(const char* address, const char* runtime_dir) {
-    if (address) return address;
-    if (runtime_dir && *runtime_dir) return std::string("unix:path=") + runtime_dir + "/bus";
-    return {};
-}
-
-std::string session_bus_address() {
-    return session_bus_address(std::getenv("DBUS_SESSION_BUS_ADDRESS"),
-                               std::getenv("XDG_RUNTIME_DIR"));
-}
-
 bool SessionBusInhibit::inhibit(const std::string& address, const InhibitRequest& request,
                                 Clock::time_point now) {
     release();

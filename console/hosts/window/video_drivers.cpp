@@ -41,6 +41,8 @@ bool start_on_named_display(bool screen_saver) {
     const ComposeTable compose;
     const auto environment = [](const char* name) -> const char* { return std::getenv(name); };
     for (const std::string& driver : drivers_to_try(sdl_drivers(), environment, screen_saver)) {
+        // Built without Wayland, a compositor that went away would pass for the window closed.
+        if (!ZARN_WITH_WAYLAND && driver == "wayland") continue;
         compose.for_driver(driver);
         SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
         if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
