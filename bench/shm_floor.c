@@ -25,9 +25,9 @@ int main(int argc, char** argv) {
     XGCValues values = {.graphics_exposures = False};
     GC gc = XCreateGC(display, window, GCGraphicsExposures, &values);
     XShmSegmentInfo segment = {0};
-    XImage* image = XShmCreateImage(display, DefaultVisual(display, screen),
-                                    (unsigned)DefaultDepth(display, screen), ZPixmap, NULL,
-                                    &segment, 64, 64);
+    XImage* image =
+        XShmCreateImage(display, DefaultVisual(display, screen),
+                        (unsigned)DefaultDepth(display, screen), ZPixmap, NULL, &segment, 64, 64);
     segment.shmid = shmget(IPC_PRIVATE, (size_t)image->bytes_per_line * 64, IPC_CREAT | 0600);
     segment.shmaddr = image->data = shmat(segment.shmid, NULL, 0);
     XShmAttach(display, &segment);
@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
     struct timespec next;
     clock_gettime(CLOCK_MONOTONIC, &next);
     for (unsigned step = 0;; ++step) {
-        for (int i = 0; i < 64 * 64; ++i) ((unsigned*)image->data)[i] = step * 0x010203u + (unsigned)i;
+        for (int i = 0; i < 64 * 64; ++i)
+            ((unsigned*)image->data)[i] = step * 0x010203u + (unsigned)i;
         const int x = (int)(step * 7 % (width - 64)), y = (int)(step * 5 % (height - 64));
         XShmPutImage(display, window, gc, image, 0, 0, x, y, 64, 64, False);
         if (side > 0 && side < width && side < height) {
