@@ -5,7 +5,9 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-jobs=$(nproc)
+# Every core unless told otherwise, through the variables CMake and CTest read themselves.
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$CMAKE_BUILD_PARALLEL_LEVEL}
 
 # What building and running the two programs needs (the console font is read at build time).
 run_packages=(
@@ -16,7 +18,7 @@ run_packages=(
 # What the tests add: the test libraries and the tools the end-to-end and packaging tests drive.
 test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
-    tmux screen clang-14 libclang-rt-14-dev
+    tmux screen clang-14 libclang-rt-14-dev clang-format-14 ninja-build
     xvfb x11-utils x11-apps xdotool python3 xscreensaver dbus openbox
     dpkg-dev debhelper file lintian desktop-file-utils appstream libxml2-utils mandoc
     xterm mlterm kitty imagemagick locales weston libgl1-mesa-dri
@@ -41,16 +43,6 @@ install_missing() {
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 }
 
-# build DIR TYPE [cmake options...] [-- TARGET...]
-build() {
-    local dir=$1 type=$2 options=() targets=()
-    shift 2
-    while [ $# -gt 0 ] && [ "$1" != -- ]; do options+=("$1"); shift; done
-    [ $# -eq 0 ] || { shift; targets=(--target "$@"); }
-    cmake -S "$here" -B "$here/$dir" -DCMAKE_BUILD_TYPE="$type" "${options[@]}" >/dev/null
-    cmake --build "$here/$dir" -j "$jobs" "${targets[@]}"
-}
-
 case "${1:-}" in
 run)
     program=${2:-zarnline}
@@ -60,18 +52,18 @@ run)
     *) echo "usage: $0 run zarnline|pairDeal" >&2; exit 2 ;;
     esac
     install_missing "${run_packages[@]}"
-    build build RelWithDebInfo -DBUILD_TESTING=OFF -- "$program" >&2
+    (cd "$here" && cmake --preset programs >/dev/null &&
+        cmake --build --preset programs --target "$program") >&2
     exec "$here/build/$path"
     ;;
 test)
     install_missing "${run_packages[@]}" "${test_packages[@]}"
-    build build RelWithDebInfo -DBUILD_TESTING=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DZARN_SANITIZE=OFF
-    ctest --test-dir "$here/build" --output-on-failure -j "$jobs"
-    build build-sanitize RelWithDebInfo -DBUILD_TESTING=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DZARN_SANITIZE=ON
-    ctest --test-dir "$here/build-sanitize" --output-on-failure -j "$jobs"
-    # Release inlines further (-O3), and GCC warns there about code it accepts at -O2.
-    build build-release Release -DBUILD_TESTING=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DZARN_SANITIZE=OFF
-    ctest --test-dir "$here/build-release" --output-on-failure -j "$jobs" -L unit
+    cd "$here"
+    # The builds of CMakePresets.json, each configured, built and tested. Release inlines
+    # further, and GCC warns there about code it accepts otherwise: its unit tests are enough.
+    for preset in plain sanitize release; do
+        cmake --workflow --preset "$preset"
+    done
     ;;
 *)
     echo "usage: $0 run zarnline|pairDeal | $0 test" >&2
