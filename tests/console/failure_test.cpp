@@ -64,7 +64,8 @@ TEST(FailureReport, NoGraphicsScreenIsAnIllegalFunctionCall) {
 }
 
 TEST(FailureReport, FilesAreClosedWithWhatWasWritten) {
-    const auto dir = std::filesystem::temp_directory_path() / "failure-files";
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("failure-files-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::string name = (dir / "lines.dat").string();
     console::HeadlessHost host;
