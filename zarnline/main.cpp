@@ -86,7 +86,8 @@ int run_on_what_there_is(const zarnline::Options& options) {
             return console::run(*window.host, zarnline::zarnline_main);
         }
     }
-    zarnline::WhatWasThere there{target, {}, false, false, false, false};
+    zarnline::WhatWasThere there{
+        target, {}, false, false, false, false, built_parts.x11_window || built_parts.sdl_window};
     if (target.kind == Kind::own) {
         const console::TerminalCapabilities capabilities = console::read_terminal_capabilities();
         if (console::PixelTerminalHost::usable(capabilities)) {

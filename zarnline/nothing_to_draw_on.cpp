@@ -3,7 +3,8 @@
 namespace zarnline {
 namespace {
 
-std::string display_missing(bool named) {
+std::string display_missing(bool named, bool window_built = true) {
+    if (named && !window_built) return "no window: this zarnline was built without one";
     return named ? "no window could be opened on the display named"
                  : "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
 }
@@ -22,7 +23,7 @@ std::string why_nothing_to_draw_on(const WhatWasThere& there) {
     case Kind::own:
         break;
     }
-    std::string text = display_missing(there.display_named);
+    std::string text = display_missing(there.display_named, there.window_built);
     if (!there.output_terminal) return text + " and standard output is not a terminal";
     if (!there.input_terminal) return text + " and standard input is not a terminal";
     if (there.dumb_terminal) return text + " and the terminal (TERM=dumb) cannot draw";

@@ -14,6 +14,7 @@ struct WhatWasThere {
     bool input_terminal = false;
     bool output_terminal = false;
     bool dumb_terminal = false;
+    bool window_built = true; // the build has a window module (a build may leave both out)
 };
 
 // One plain line, without the program's name, saying what was missing; beside the program's

@@ -14,22 +14,24 @@ TEST(NothingToDrawOn, SaysWhatWasMissing) {
     };
     const console::WindowTarget own{};
     const Case cases[] = {
-        {{own, "", false, false, false, false},
+        {{own, "", false, false, false, false, true},
          "no display (neither DISPLAY nor WAYLAND_DISPLAY is set) and standard output is not a "
          "terminal"},
-        {{own, "", true, true, false, false},
+        {{own, "", true, true, false, false, true},
          "no window could be opened on the display named and standard output is not a terminal"},
-        {{own, "", false, false, true, false},
+        {{own, "", true, true, false, false, false},
+         "no window: this zarnline was built without one and standard output is not a terminal"},
+        {{own, "", false, false, true, false, true},
          "no display (neither DISPLAY nor WAYLAND_DISPLAY is set) and standard input is not a "
          "terminal"},
-        {{own, "", false, true, true, true},
+        {{own, "", false, true, true, true, true},
          "no display (neither DISPLAY nor WAYLAND_DISPLAY is set) and the terminal (TERM=dumb) "
          "cannot draw"},
-        {{{Kind::unusable, 0, false, {}}, "0x1zz", false, true, true, false},
+        {{{Kind::unusable, 0, false, {}}, "0x1zz", false, true, true, false, true},
          "no window to draw in: '0x1zz' is not a window id"},
-        {{{Kind::root, 0, false, {}}, "", false, true, true, false},
+        {{{Kind::root, 0, false, {}}, "", false, true, true, false, true},
          "no display (neither DISPLAY nor WAYLAND_DISPLAY is set) for the window asked for"},
-        {{{Kind::given, 7, false, {}}, "", true, true, true, false},
+        {{{Kind::given, 7, false, {}}, "", true, true, true, false, true},
          "the window asked for could not be drawn in"},
     };
     for (const Case& c : cases)
