@@ -1,9 +1,11 @@
 #!/bin/sh
 # Configures and builds the programs with every optional part left out (both window modules,
-# Wayland, the session bus), CMake told that SDL, Xlib and pkg-config are absent so that any
-# search for them fails the configure; then checks that nothing links their libraries and that
-# zarnline, with a display named, does without a window: it reports where nothing can show it
-# and draws in a terminal (tmux) where there is one. pairDeal needs none of them.
+# Wayland, the session bus): CMake is told that SDL and Xlib are absent, so that any search for
+# them fails the configure, and pkg-config must be asked for neither libwayland-client nor
+# libdbus. Then checks that nothing links those libraries and that zarnline, with a display
+# named, does without a window: it reports where nothing can show it (and says on standard
+# error that it has no window) and draws in a terminal (tmux) where there is one. pairDeal needs
+# none of them.
 # Usage: build_without_optional_parts.sh SOURCE_DIR JOBS. Exit 77 (skipped) without tmux.
 set -u
 source_dir=${1:?usage: build_without_optional_parts.sh SOURCE_DIR JOBS}
@@ -22,8 +24,10 @@ build=$work/build
 cmake -S "$source_dir" -B "$build" -DBUILD_TESTING=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
     -DZARN_WITH_X11_WINDOW=OFF -DZARN_WITH_SDL_WINDOW=OFF -DZARN_WITH_WAYLAND=OFF \
     -DZARN_WITH_SESSION_BUS=OFF -DCMAKE_DISABLE_FIND_PACKAGE_SDL2=ON \
-    -DCMAKE_DISABLE_FIND_PACKAGE_X11=ON -DCMAKE_DISABLE_FIND_PACKAGE_PkgConfig=ON \
+    -DCMAKE_DISABLE_FIND_PACKAGE_X11=ON \
     >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; exit 1; }
+grep -E '^__pkg_config_checked_(WAYLAND_CLIENT|DBUS)' "$build/CMakeCache.txt" &&
+    fail "pkg-config asked for a library of a part left out"
 cmake --build "$build" -j "$jobs" >"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
 zarnline=$build/zarnline/zarnline
 pairdeal=$build/pairdeal/pairDeal
@@ -35,15 +39,17 @@ for program in "$zarnline" "$pairdeal"; do
 done
 ls "$build/zarnline/"*.so >/dev/null 2>&1 && fail "a window module was built"
 
-# A display named, and every way to one left out: no module is looked for (nothing on standard
-# error), and with no terminal either the run reports.
+# A display named, and every way to one left out: no module is looked for, and with no terminal
+# either the run reports, and says why on standard error.
 desktop="DISPLAY=:99 WAYLAND_DISPLAY=wayland-0 SDL_VIDEODRIVER=x11"
 env -i PATH=/usr/bin:/bin $desktop "$zarnline" </dev/null >"$work/out" 2>"$work/err"
 status=$?
 printf '\nIllegal function call in open_graphics_screen\n' >"$work/want"
 [ "$status" = 1 ] || fail "headless: exit status $status, not 1"
 cmp -s "$work/out" "$work/want" || fail "headless: standard output: $(cat "$work/out")"
-[ -s "$work/err" ] && fail "headless: standard error: $(cat "$work/err")"
+printf 'zarnline: no window: this zarnline was built without one and standard output is not a terminal\n' \
+    >"$work/want_err"
+cmp -s "$work/err" "$work/want_err" || fail "headless: standard error: $(cat "$work/err")"
 
 # The same desktop around a terminal: zarnline draws there, and a key ends it.
 cat >"$work/run.sh" <<SCRIPT
