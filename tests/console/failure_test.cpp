@@ -1,4 +1,5 @@
 #include "console/system/signals.h"
+#include "tests/support/launcher.h"
 #include "tests/support/repeated_signal.h"
 #include "tests/support/run_program.h"
 
@@ -207,9 +208,7 @@ TEST(ProcessEnd, ASignalEndsTheProcessByThatSignal) {
          {Case{SIGUSR1, false, SIGUSR1}, Case{SIGQUIT, false, SIGQUIT},
           Case{SIGPIPE, false, SIGPIPE}, Case{SIGINT, false, SIGINT}, Case{SIGINT, true, 0}}) {
         SCOPED_TRACE(c.signal_number);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
+        test_support::Child child = test_support::fork_child([&c] {
             const rlimit no_core{0, 0};
             setrlimit(RLIMIT_CORE, &no_core);
             if (c.ignored_at_start) std::signal(c.signal_number, SIG_IGN);
@@ -219,9 +218,9 @@ TEST(ProcessEnd, ASignalEndsTheProcessByThatSignal) {
                 console::check_break();
             });
             console::end_process(status);
-        }
+        });
         int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(child.ended(status));
         if (c.dies_of != 0) {
             EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.dies_of) << status;
         } else {

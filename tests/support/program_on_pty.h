@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/environment.h"
+#include "tests/support/launcher.h"
 #include "tests/support/pty.h"
 
 #include <atomic>
@@ -22,44 +24,28 @@ namespace test_support {
 
 using namespace std::chrono_literals;
 
-// A program run on a pseudo-terminal of its own, as a user runs it in a terminal: the
-// terminal is its controlling one, and a thread at the far end reads what it writes and
-// answers as a terminal would, `answers` to the device attributes question and "all is well"
-// to every status request. The far end can stop reading, as a terminal that is stopped does.
+// A program run on a pseudo-terminal of its own, as a user runs it in a terminal: started by the
+// launcher with `environment` and nothing else, the terminal its controlling one. A thread at
+// the far end, started once the program is, reads what it writes and answers as a terminal would,
+// `answers` to the device attributes question and "all is well" to every status request. The far
+// end can stop reading, as a terminal that is stopped does.
 class ProgramOnPty {
   public:
     ProgramOnPty(const char* path, int rows, int columns, std::string answers, int pixel_width = 0,
-                 int pixel_height = 0)
+                 int pixel_height = 0,
+                 Environment environment = terminal_environment().set("COLORTERM", "truecolor"))
         : answers_(std::move(answers)) {
         winsize size = size_of(rows, columns, pixel_width, pixel_height);
         if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) {
             ADD_FAILURE() << "no pseudo-terminal";
             return;
         }
-        child_ = fork();
-        if (child_ == 0) {
-            setsid();
-            ioctl(slave_, TIOCSCTTY, 0);
-            for (int fd = 0; fd < 3; ++fd)
-                dup2(slave_, fd);
-            close(master_);
-            unsetenv("DISPLAY");
-            unsetenv("WAYLAND_DISPLAY");
-            unsetenv("XDG_RUNTIME_DIR");
-            unsetenv("NO_COLOR");
-            setenv("TERM", "xterm-256color", 1);
-            setenv("LANG", "C.UTF-8", 1);
-            setenv("COLORTERM", "truecolor", 1);
-            execl(path, path, nullptr);
-            _exit(127);
-        }
+        tcgetattr(slave_, &modes_before_);
+        child_ = start_on_terminal(slave_, {{path}, std::move(environment)}, {master_});
         reader_ = std::thread([this] { read_all(); });
     }
     ~ProgramOnPty() {
-        if (child_ > 0 && !ended_) {
-            kill(child_, SIGKILL);
-            waitpid(child_, nullptr, 0);
-        }
+        child_ = Child{};
         done_ = true;
         if (reader_.joinable()) reader_.join();
         close(master_);
@@ -68,7 +54,9 @@ class ProgramOnPty {
     ProgramOnPty(const ProgramOnPty&) = delete;
     ProgramOnPty& operator=(const ProgramOnPty&) = delete;
 
-    pid_t pid() const { return child_; }
+    // The terminal's modes as they were before the program started.
+    const termios& modes_before() const { return modes_before_; }
+    pid_t pid() const { return child_.pid(); }
     int slave() const { return slave_; }
 
     void type(std::string_view keys) {
@@ -104,29 +92,22 @@ class ProgramOnPty {
         return found;
     }
     // Waits for the program to end, for at most `limit`; whether it did, its status in `status`.
-    bool ended(int& status, std::chrono::milliseconds limit = 5s) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (!ended_) {
-            if (waitpid(child_, &status_, WNOHANG) == child_) {
-                ended_ = true;
-            } else if (std::chrono::steady_clock::now() >= end) {
-                return false;
-            } else {
-                std::this_thread::sleep_for(1ms);
-            }
-        }
-        status = status_;
-        return true;
+    bool ended(int& status, std::chrono::milliseconds limit = patiently) {
+        return child_.ended(status, limit);
     }
-    // Everything the terminal got, once the program has ended and what it wrote is read.
+    // Everything the terminal got up to now, with the terminal reading again: a marker is
+    // written behind what the program wrote and waited for.
     std::string all_output() {
         reading_ = true;
-        std::size_t before = 0;
-        do {
-            before = output().size();
-            std::this_thread::sleep_for(50ms);
-        } while (output().size() != before);
-        return output();
+        const std::string marker = "\x1b_sync " + std::to_string(++markers_) + "\x1b\\";
+        if (::write(slave_, marker.data(), marker.size()) != static_cast<ssize_t>(marker.size()))
+            ADD_FAILURE() << "cannot write to the terminal";
+        if (!eventually([&] { return output().find(marker) != std::string::npos; }, patiently))
+            ADD_FAILURE() << "the terminal's output did not arrive";
+        const std::lock_guard lock(mutex_);
+        if (const auto at = output_.find(marker); at != std::string::npos)
+            output_.erase(at, marker.size());
+        return output_;
     }
 
   private:
@@ -173,9 +154,9 @@ class ProgramOnPty {
     std::string answers_;
     int master_ = -1;
     int slave_ = -1;
-    pid_t child_ = -1;
-    bool ended_ = false;
-    int status_ = 0;
+    termios modes_before_{};
+    Child child_;
+    int markers_ = 0;
     std::thread reader_;
     std::atomic<bool> done_{false};
     std::atomic<bool> reading_{true};

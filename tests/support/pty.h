@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/launcher.h"
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -25,7 +27,7 @@ using namespace std::chrono_literals;
 // Waits until `condition` holds, looking every millisecond, for at most `limit`; whether it
 // held. A test never sleeps a fixed time: it waits for what it needs, and a late answer fails.
 inline bool eventually(const std::function<bool()>& condition,
-                       std::chrono::milliseconds limit = 5s) {
+                       std::chrono::milliseconds limit = patiently) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!condition()) {
         if (std::chrono::steady_clock::now() >= end) return false;
@@ -47,10 +49,7 @@ class Pty {
             ADD_FAILURE() << "no pseudo-terminal";
             return;
         }
-        reader_ = std::thread([this] { read_all(); });
-        // A test may fork next: no thread of ours may hold a lock (the allocator's, under the
-        // sanitizers) while it does, so the reader is let settle into its loop first.
-        if (!eventually([&] { return reading_.load(); })) ADD_FAILURE() << "no reader";
+        start_reading();
     }
     ~Pty() {
         stop_reading();
@@ -94,6 +93,15 @@ class Pty {
         return stopped;
     }
 
+    // Runs `body` in a process of its own with this terminal at hand; the reader is held while
+    // the process forks, so that no thread of the test's is running then.
+    Child fork_child(const std::function<void()>& body) {
+        stop_reading();
+        Child child = test_support::fork_child(body);
+        start_reading();
+        return child;
+    }
+
     // Everything the terminal received up to now: a marker written to the slave after what
     // is there is awaited, so no byte written before this call is missing.
     std::string output() {
@@ -104,7 +112,7 @@ class Pty {
         if (::write(slave_, marker.data(), marker.size()) != static_cast<ssize_t>(marker.size()))
             ADD_FAILURE() << "cannot write to the terminal";
         lock.lock();
-        if (!arrived_.wait_for(lock, 5s, [&] { return markers_seen_ >= mine; }))
+        if (!arrived_.wait_for(lock, patiently, [&] { return markers_seen_ >= mine; }))
             ADD_FAILURE() << "the terminal's output did not arrive";
         return output_;
     }
@@ -116,7 +124,7 @@ class Pty {
     }
     std::size_t received() { return output().size(); }
     // Waits until the terminal has received `text`, for at most `limit`.
-    bool wait_for(std::string_view text, std::chrono::milliseconds limit = 5s) {
+    bool wait_for(std::string_view text, std::chrono::milliseconds limit = patiently) {
         std::unique_lock lock(mutex_);
         return arrived_.wait_for(lock, limit,
                                  [&] { return output_.find(text) != std::string::npos; });
@@ -133,9 +141,12 @@ class Pty {
     }
 
   private:
+    void start_reading() {
+        stop_ = false;
+        reader_ = std::thread([this] { read_all(); });
+    }
     void read_all() {
         char bytes[4096];
-        reading_ = true;
         while (!stop_) {
             pollfd ready{master_, POLLIN, 0};
             if (::poll(&ready, 1, 10) < 1) continue;
@@ -170,7 +181,6 @@ class Pty {
     int slave_ = -1;
     std::thread reader_;
     std::atomic<bool> stop_{false};
-    std::atomic<bool> reading_{false};
     std::atomic<bool> reader_done_{false};
     std::mutex mutex_;
     std::condition_variable arrived_;
@@ -179,15 +189,38 @@ class Pty {
     int markers_seen_ = 0;
 };
 
-// Waits for a child's next change of state (with `options` as waitpid takes them) for at
-// most `limit`; false when none came, and the child is then killed so nothing waits on it.
-inline bool wait_child(pid_t child, int& status, int options,
-                       std::chrono::milliseconds limit = 5s) {
-    if (eventually([&] { return waitpid(child, &status, options | WNOHANG) == child; }, limit))
-        return true;
-    kill(child, SIGKILL);
-    waitpid(child, &status, 0);
-    return false;
+// Everything that is still to be read at the far end (`master`) of a pseudo-terminal whose
+// slave the test holds open: a marker is written to the slave behind it and read up to, so no
+// byte written before this call is missing. For a terminal nobody reads all along; the marker
+// waits for room as the terminal is read.
+inline std::string read_until_marker(int master, int slave,
+                                     std::chrono::milliseconds limit = patiently) {
+    const std::string marker = "\x1b_sync end\x1b\\";
+    const int flags = fcntl(slave, F_GETFL);
+    fcntl(slave, F_SETFL, flags | O_NONBLOCK);
+    std::string out;
+    std::size_t marker_written = 0;
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!out.ends_with(marker)) {
+        if (std::chrono::steady_clock::now() >= end) {
+            ADD_FAILURE() << "the terminal's output did not arrive";
+            break;
+        }
+        if (marker_written < marker.size()) {
+            const ssize_t wrote =
+                ::write(slave, marker.data() + marker_written, marker.size() - marker_written);
+            if (wrote > 0) marker_written += static_cast<std::size_t>(wrote);
+        }
+        pollfd ready{master, POLLIN, 0};
+        if (::poll(&ready, 1, 10) < 1) continue;
+        char bytes[4096];
+        const ssize_t count = ::read(master, bytes, sizeof bytes);
+        if (count <= 0) break;
+        out.append(bytes, static_cast<std::size_t>(count));
+    }
+    fcntl(slave, F_SETFL, flags);
+    if (out.ends_with(marker)) out.resize(out.size() - marker.size());
+    return out;
 }
 
 // Answers a prompt on `pty` with `key` while it lives. Keys typed before a prompt may be

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "tests/support/environment.h"
+#include "tests/support/launcher.h"
+
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -45,36 +48,21 @@ class ScriptedTerminal {
         size.ws_col = 80;
         if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) return;
         fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-        thread_ = std::thread([this] { run(); });
     }
     ~ScriptedTerminal() {
         stop_ = true;
         if (thread_.joinable()) thread_.join();
-        if (child_ > 0 && waitpid(child_, nullptr, WNOHANG) == 0) {
-            kill(child_, SIGKILL);
-            waitpid(child_, nullptr, 0);
-        }
         close(master_);
         close(slave_);
     }
 
     bool opened() const { return slave_ >= 0; }
 
-    // Starts `program` on the terminal, in an environment of its own with `term` for TERM.
+    // Starts `program` on the terminal through the launcher, in an environment of its own with
+    // `term` for TERM; the far end's thread starts once it has.
     void start(const char* program, const char* term) {
-        child_ = fork();
-        if (child_ != 0) return;
-        setsid();
-        ioctl(slave_, TIOCSCTTY, 0);
-        for (int fd = 0; fd < 3; ++fd)
-            dup2(slave_, fd);
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER",
-                                 "COLORTERM", "TMUX", "STY", "NO_COLOR"})
-            unsetenv(name);
-        setenv("TERM", term, 1);
-        setenv("LANG", "C.UTF-8", 1);
-        execl(program, program, nullptr);
-        _exit(127);
+        child_ = start_on_terminal(slave_, {{program}, terminal_environment(term)}, {master_});
+        thread_ = std::thread([this] { run(); });
     }
 
     // Bytes to go out once the ones before them have, as typed keys or unasked answers.
@@ -99,7 +87,7 @@ class ScriptedTerminal {
     }
     // When the last of what was sent so far left, once it has.
     Clock::time_point sent_at() {
-        wait_for([&] { return queued_.empty() && pending_.empty(); }, 5s);
+        wait_for([&] { return queued_.empty() && pending_.empty(); }, patiently);
         const std::lock_guard lock(mutex_);
         return last_sent_;
     }
@@ -132,18 +120,7 @@ class ScriptedTerminal {
         return left;
     }
     // Waits for the program's end, at most `limit`; its status, or -1 if it is still running.
-    int exit_status(std::chrono::milliseconds limit) {
-        int status = 0;
-        const auto end = Clock::now() + limit;
-        while (Clock::now() < end) {
-            if (waitpid(child_, &status, WNOHANG) == child_) {
-                child_ = -1;
-                return status;
-            }
-            std::this_thread::sleep_for(1ms);
-        }
-        return -1;
-    }
+    int exit_status(std::chrono::milliseconds limit) { return child_.exit_status(limit); }
     bool wait_for(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
         const auto end = Clock::now() + limit;
         for (;;) {
@@ -227,7 +204,7 @@ class ScriptedTerminal {
     std::vector<Answer> script_;
     int master_ = -1;
     int slave_ = -1;
-    pid_t child_ = -1;
+    Child child_;
     std::thread thread_;
     std::atomic<bool> stop_{false};
     std::mutex mutex_;

@@ -23,8 +23,8 @@ constexpr bool sanitized = true;
 #else
 constexpr bool sanitized = false;
 #endif
-// The sanitizers' own cost is not the program's.
-constexpr auto at_once = sanitized ? 1500ms : 300ms;
+// "At once" is measured by a benchmark; here, a bound that only a lost key or signal breaks.
+constexpr auto at_once = test_support::promptly;
 
 // Terminals that answer the questions as kitty, a VT340 and tmux would.
 const std::string kitty = "\x1b_Gi=31;OK\x1b\\\x1b[?62c";
@@ -138,7 +138,7 @@ TEST(OddSizes, AKeyEndsTheRunAtOnceWhateverTheSize) {
         terminal.type("q");
         const auto typed = std::chrono::steady_clock::now();
         int status = -1;
-        ASSERT_TRUE(terminal.ended(status, 5s)) << c.name << ": a key did not end it";
+        ASSERT_TRUE(terminal.ended(status)) << c.name << ": a key did not end it";
         const auto took = std::chrono::steady_clock::now() - typed;
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
             << c.name << ": status " << status;
@@ -158,7 +158,7 @@ TEST(OddSizes, ATerminatingSignalEndsTheRunAtOnceWhateverTheSize) {
         kill(terminal.pid(), SIGTERM);
         const auto sent = std::chrono::steady_clock::now();
         int status = -1;
-        ASSERT_TRUE(terminal.ended(status, 5s)) << c.name << ": SIGTERM did not end it";
+        ASSERT_TRUE(terminal.ended(status)) << c.name << ": SIGTERM did not end it";
         const auto took = std::chrono::steady_clock::now() - sent;
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
             << c.name << ": status " << status;
@@ -176,7 +176,7 @@ TEST(SilentTerminal, ATerminatingSignalInTheStartUpWaitEndsTheRunAtOnce) {
         kill(terminal.pid(), signal_number);
         const auto sent = std::chrono::steady_clock::now();
         int status = -1;
-        ASSERT_TRUE(terminal.ended(status, 5s)) << strsignal(signal_number) << " did not end it";
+        ASSERT_TRUE(terminal.ended(status)) << strsignal(signal_number) << " did not end it";
         const auto took = std::chrono::steady_clock::now() - sent;
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number)
             << strsignal(signal_number) << ": status " << status;
@@ -193,8 +193,7 @@ TEST(SilentTerminal, ATerminatingSignalInTheStartUpWaitEndsTheRunAtOnce) {
 TEST(Crash, InAPictureToATerminalThatStoppedReadingStillGivesTheTerminalBack) {
     for (const int crash : {SIGSEGV, SIGABRT, SIGBUS, SIGTERM}) {
         ProgramOnPty terminal(ZARNLINE_PATH, 25, 80, vt340);
-        termios before{};
-        tcgetattr(terminal.slave(), &before);
+        const termios before = terminal.modes_before();
         ASSERT_TRUE(test_support::eventually([&] { return terminal.count("\x1bP") >= 1; }))
             << "no sixel";
         terminal.stop_reading();
@@ -202,7 +201,7 @@ TEST(Crash, InAPictureToATerminalThatStoppedReadingStillGivesTheTerminalBack) {
             << "the terminal's buffer never filled";
         kill(terminal.pid(), crash);
         int status = -1;
-        ASSERT_TRUE(terminal.ended(status, 5s)) << strsignal(crash) << " did not end it";
+        ASSERT_TRUE(terminal.ended(status)) << strsignal(crash) << " did not end it";
         // A sanitizer reports SIGSEGV and SIGBUS itself, and exits.
         if (!sanitized || crash == SIGABRT || crash == SIGTERM) {
             EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == crash)

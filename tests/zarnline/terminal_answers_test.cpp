@@ -34,15 +34,18 @@ bool has_braille(const std::string& out) {
     return false;
 }
 
-// The program keeps drawing for `running` without a key, and then a key ends it with 0 within
-// `limit`, counted from when the key went out after everything before it; a flood stops there.
+// The program keeps drawing for `running` without a key, and then a key ends it with 0 promptly,
+// counted from when the key went out after everything before it; a flood stops there. (A key
+// swallowed or held up behind the answers breaks the bound; how soon it really ends, the
+// benchmarks measure.)
 void expect_only_a_key_ends_it(ScriptedTerminal& terminal, std::chrono::milliseconds running,
-                               std::chrono::milliseconds limit = 1000ms, std::string key = "q") {
+                               std::string key = "q") {
     EXPECT_EQ(terminal.exit_status(running), -1) << "it ended without a key";
     terminal.send(key, true);
     const auto pressed = terminal.sent_at();
-    const int status = terminal.exit_status(limit + 500ms);
+    const int status = terminal.exit_status(test_support::patiently);
     const auto took = Clock::now() - pressed;
+    const auto limit = test_support::promptly;
     EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << "status " << status;
     EXPECT_LT(took, limit) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
@@ -56,11 +59,12 @@ TEST(TerminalAnswers, KittyAnsweringEverything400MsLateStillGetsPictures) {
                                {"\x1b[5n", "\x1b[0n", 400ms}});
     ASSERT_TRUE(terminal.opened());
     terminal.start(ZARNLINE_PATH, "xterm-kitty");
-    ASSERT_EQ(terminal.exit_status(2500ms), -1) << "it ended without a key";
-    const std::string drawn = terminal.taken();
-    EXPECT_NE(drawn.find("\x1b_Ga=T,"), std::string::npos) << "a kitty picture";
-    EXPECT_FALSE(has_braille(drawn)) << "braille instead of the picture";
-    expect_only_a_key_ends_it(terminal, 0ms, 1000ms);
+    EXPECT_TRUE(terminal.wait_for([&] { return terminal.took_locked("\x1b_Ga=T,"); },
+                                  test_support::patiently))
+        << "a kitty picture";
+    ASSERT_EQ(terminal.exit_status(0ms), -1) << "it ended without a key";
+    EXPECT_FALSE(has_braille(terminal.taken())) << "braille instead of the picture";
+    expect_only_a_key_ends_it(terminal, 0ms);
 }
 
 TEST(TerminalAnswers, ImagesWithoutEditsAndSixelsGetWholeKittyPicturesAtAWholeMultiple) {
@@ -90,13 +94,15 @@ TEST(TerminalAnswers, AKeyPressedWhileTheAnswersAreAwaitedEndsItOnceTheyAreIn) {
                                    {"\x1b[5n", "\x1b[0n", 400ms}});
         ASSERT_TRUE(terminal.opened());
         terminal.start(ZARNLINE_PATH, "xterm-kitty");
-        ASSERT_TRUE(terminal.wait_for([&] { return terminal.took_locked("\x1b[c"); }, 5s));
+        ASSERT_TRUE(terminal.wait_for([&] { return terminal.took_locked("\x1b[c"); },
+                                      test_support::patiently));
         terminal.send(key);
         const auto pressed = terminal.sent_at();
-        const int status = terminal.exit_status(3000ms);
+        const int status = terminal.exit_status(test_support::patiently);
         EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0)
             << "status " << status;
-        EXPECT_LT(Clock::now() - pressed, 1500ms) << "the answers came 400 ms after the key";
+        EXPECT_LT(Clock::now() - pressed, test_support::promptly)
+            << "the answers came 400 ms after the key";
     }
 }
 
@@ -122,7 +128,9 @@ TEST(TerminalAnswers, PlainXtermGetsItsPaletteOf256Colours) {
     ASSERT_TRUE(terminal.opened());
     terminal.start(ZARNLINE_PATH, "xterm");
     ASSERT_EQ(terminal.exit_status(1000ms), -1) << "it ended without a key";
-    EXPECT_NE(terminal.taken().find("38;5;"), std::string::npos) << "256-colour codes";
+    EXPECT_TRUE(
+        terminal.wait_for([&] { return terminal.took_locked("38;5;"); }, test_support::patiently))
+        << "256-colour codes";
     expect_only_a_key_ends_it(terminal, 0ms);
 }
 
@@ -133,6 +141,8 @@ TEST(TerminalAnswers, AnAnswerInPiecesIsNoKey) {
         {{"\x1b[c", "\x1b[?62;22c", 1400ms, {4}, 300ms}, {"\x1b[5n", "\x1b[0n", 0ms, {3}, 80ms}});
     ASSERT_TRUE(terminal.opened());
     terminal.start(ZARNLINE_PATH, "xterm-256color");
+    // Drawing begins once the start-up wait is over, however slow the machine.
+    terminal.wait_for([&] { return terminal.took_locked("\x1b[5n"); }, test_support::patiently);
     expect_only_a_key_ends_it(terminal, 3000ms);
     EXPECT_TRUE(terminal.took("\x1b[5n")) << "the device attributes were taken as an answer";
 }
@@ -148,7 +158,7 @@ TEST(TerminalAnswers, AFloodOfAnswersDelaysNoKey) {
             answers += kitty_ok;
         return answers;
     });
-    expect_only_a_key_ends_it(terminal, 1000ms, 300ms);
+    expect_only_a_key_ends_it(terminal, 1000ms);
 }
 
 TEST(TerminalAnswers, AnEndlessAnswerSwallowsNoKeyThatNoAnswerHolds) {
@@ -160,7 +170,7 @@ TEST(TerminalAnswers, AnEndlessAnswerSwallowsNoKeyThatNoAnswerHolds) {
     terminal.send("\x1b_G");
     terminal.flood([] { return std::string(4096, 'A'); });
     // The status answer owed is waited for at the end, for a second at most.
-    expect_only_a_key_ends_it(terminal, 1000ms, 1300ms, "\r"); // Enter
+    expect_only_a_key_ends_it(terminal, 1000ms, "\r"); // Enter
 }
 
 // What terminals send that is not a key, unasked, between frames: reports of the cursor, of
@@ -198,8 +208,9 @@ TEST(TerminalAnswers, LateAnswersInPiecesAreReadAsAnswersAndNoneReachesTheShell)
                                {"\x1b[?2026l\x1b[5n", "\x1b[0n", 800ms, {1}, 100ms}});
     ASSERT_TRUE(terminal.opened());
     terminal.start(ZARNLINE_PATH, "xterm-256color");
-    ASSERT_TRUE(terminal.wait_for([&] { return terminal.took_locked("\x1b[?2026l"); }, 5s));
-    expect_only_a_key_ends_it(terminal, 3000ms, 1500ms);
+    ASSERT_TRUE(terminal.wait_for([&] { return terminal.took_locked("\x1b[?2026l"); },
+                                  test_support::patiently));
+    expect_only_a_key_ends_it(terminal, 3000ms);
     terminal.sent_at(); // every answer the terminal still had to give is out
     EXPECT_EQ(terminal.left_for_the_shell(), "");
 }
@@ -211,8 +222,9 @@ TEST(TerminalAnswers, ATerminalThatNeverAnswersTheStatusIsPacedByTheCursorPositi
     ScriptedTerminal terminal({{"\x1b[c", "\x1b[?62;22c"}, {"\x1b[6n", "\x1b[2;2R"}});
     ASSERT_TRUE(terminal.opened());
     terminal.start(ZARNLINE_PATH, "xterm-256color");
-    ASSERT_TRUE(terminal.wait_for([&] { return terminal.took_locked("\x1b[?2026l"); }, 5s));
-    expect_only_a_key_ends_it(terminal, 1500ms, 300ms);
+    ASSERT_TRUE(terminal.wait_for([&] { return terminal.took_locked("\x1b[?2026l"); },
+                                  test_support::patiently));
+    expect_only_a_key_ends_it(terminal, 1500ms);
     const std::string out = terminal.taken();
     const auto count = [&](std::string_view text) {
         int found = 0;
@@ -230,9 +242,11 @@ TEST(TerminalAnswers, ATerminalWithoutUtf8GetsNoUtf8AndTheStartWaitsForItsOnlyAn
     ScriptedTerminal terminal(std::vector<Answer>{{"\x1b[6n", "\x1b[2;3R"}});
     ASSERT_TRUE(terminal.opened());
     terminal.start(ZARNLINE_PATH, "xterm-256color");
-    ASSERT_TRUE(terminal.wait_for([&] { return terminal.took_locked("\x1b[6n"); }, 5s));
+    ASSERT_TRUE(terminal.wait_for([&] { return terminal.took_locked("\x1b[6n"); },
+                                  test_support::patiently));
     const auto asked = Clock::now();
-    ASSERT_TRUE(terminal.wait_for([&] { return terminal.took_locked("\x1b[?2026h"); }, 5s));
+    ASSERT_TRUE(terminal.wait_for([&] { return terminal.took_locked("\x1b[?2026h"); },
+                                  test_support::patiently));
     EXPECT_LT(Clock::now() - asked, 1000ms) << "the start sat out its limit";
     expect_only_a_key_ends_it(terminal, 500ms);
     const std::string out = terminal.taken();

@@ -1,4 +1,5 @@
 #include "console/system/file_channels.h"
+#include "tests/support/launcher.h"
 
 #include <csignal>
 #include <filesystem>
@@ -111,9 +112,7 @@ TEST_F(FileChannelsTest, AWriteCutShortLeavesOnlyWholeLines) {
     std::string lines;
     for (int value = 1; value <= 40; ++value)
         lines.append(" ").append(std::to_string(value)).append(" \r\n");
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    test_support::Child child = test_support::fork_child([&] {
         // A 100-byte file-size limit, the signal it raises ignored: the write stops short.
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{100, 100};
@@ -121,9 +120,9 @@ TEST_F(FileChannelsTest, AWriteCutShortLeavesOnlyWholeLines) {
         FileChannels files;
         if (files.open(path("cut.dat"), 1) || files.write(1, lines)) _exit(2);
         _exit(files.close_all() == Error::disk_full ? 0 : 1);
-    }
+    });
     int status = 0;
-    waitpid(child, &status, 0);
+    ASSERT_TRUE(child.ended(status));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     // Lines 1 to 18 are 99 bytes; the 100th byte began line 19.
     EXPECT_EQ(contents(path("cut.dat")), lines.substr(0, 99));
@@ -142,9 +141,7 @@ TEST_F(FileChannelsTest, AChannelThatFailsToCloseLeavesTheOthersClosedAndWritten
 }
 
 TEST_F(FileChannelsTest, NoFreeDescriptorIsTooManyFiles) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    test_support::Child child = test_support::fork_child([&] {
         // Only the descriptors already open may exist; the next open must fail.
         rlimit limit{};
         getrlimit(RLIMIT_NOFILE, &limit);
@@ -154,9 +151,9 @@ TEST_F(FileChannelsTest, NoFreeDescriptorIsTooManyFiles) {
         setrlimit(RLIMIT_NOFILE, &limit);
         FileChannels files;
         _exit(files.open(path("x.dat"), 1) == Error::too_many_files ? 0 : 1);
-    }
+    });
     int status = 0;
-    waitpid(child, &status, 0);
+    ASSERT_TRUE(child.ended(status));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 

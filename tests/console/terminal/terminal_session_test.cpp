@@ -46,18 +46,8 @@ struct Pty {
         tcgetattr(slave, &now);
         return same_modes(now, before);
     }
-    // What reached the far end, read until it has been quiet for a while.
-    std::string drain() const {
-        std::string out;
-        char bytes[4096];
-        pollfd ready{master, POLLIN, 0};
-        while (::poll(&ready, 1, 200) == 1 && (ready.revents & POLLIN)) {
-            const ssize_t count = ::read(master, bytes, sizeof bytes);
-            if (count <= 0) break;
-            out.append(bytes, static_cast<std::size_t>(count));
-        }
-        return out;
-    }
+    // What reached the far end and is still to be read there.
+    std::string drain() const { return test_support::read_until_marker(master, slave); }
 };
 
 TEST(TerminalSession, BlockedOutputGivesWayToATermination) {
@@ -105,9 +95,7 @@ TEST(TerminalSession, ACrashRestoresTheTerminalAndDiesOfTheSignal) {
     for (const int signal_number : {SIGSEGV, SIGABRT}) {
         SCOPED_TRACE(signal_number);
         Pty pty;
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
+        test_support::Child child = test_support::fork_child([&] {
             const rlimit no_core{0, 0};
             setrlimit(RLIMIT_CORE, &no_core);
             // What the signal did before runs after the restore: here, the default action (a
@@ -119,10 +107,9 @@ TEST(TerminalSession, ACrashRestoresTheTerminalAndDiesOfTheSignal) {
             session.enter("<hide>", "<show>");
             session.enter("<alternate>", "<main>");
             std::raise(signal_number);
-            _exit(0);
-        }
+        });
         int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(child.ended(status));
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
         EXPECT_TRUE(pty.modes_restored());
         // What the terminal had not read yet may be dropped; any string is closed, then the
@@ -221,8 +208,7 @@ TEST(TerminalSession, UndoesInReverseAndReappliesAfterAStop) {
     tcgetattr(pty.slave(), &before);
     ASSERT_NE(before.c_lflag & ECHO, 0u);
 
-    const pid_t child = fork();
-    if (child == 0) {
+    test_support::Child child = pty.fork_child([&] {
         setpgid(0, 0);
         console::TerminalSession session(pty.slave(), pty.slave());
         session.change_modes([](termios& modes) { modes.c_lflag &= ~tcflag_t(ECHO); });
@@ -234,17 +220,17 @@ TEST(TerminalSession, UndoesInReverseAndReappliesAfterAStop) {
         session.restore();
         session.restore();
         _exit((now.c_lflag & ECHO) == 0 ? 0 : 3);
-    }
+    });
     int wait_status = 0;
-    ASSERT_TRUE(test_support::wait_child(child, wait_status, WUNTRACED));
+    ASSERT_TRUE(child.stopped(wait_status));
     if (!WIFSTOPPED(wait_status)) {
         GTEST_SKIP() << "the test's process group cannot be stopped here";
     }
     termios stopped{};
     tcgetattr(pty.slave(), &stopped);
     EXPECT_NE(stopped.c_lflag & ECHO, 0u) << "modes are the user's while stopped";
-    kill(child, SIGCONT);
-    ASSERT_TRUE(test_support::wait_child(child, wait_status, 0));
+    kill(child.pid(), SIGCONT);
+    ASSERT_TRUE(child.ended(wait_status));
     ASSERT_TRUE(WIFEXITED(wait_status));
     EXPECT_EQ(WEXITSTATUS(wait_status), 0) << "modes applied again after continuing";
     termios after{};

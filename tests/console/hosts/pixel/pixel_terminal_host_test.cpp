@@ -207,8 +207,7 @@ TEST_F(TerminalHost, AFailureIsReportedOnTheMainScreenAndWaitsForAKey) {
 TEST_F(TerminalHost, CtrlZGivesTheTerminalBackAndReappliesAndRedrawsOnContinuing) {
     const termios before = pty->modes();
     model->graphics.at(160, 100) = 15;
-    const pid_t child = fork();
-    if (child == 0) {
+    test_support::Child child = pty->fork_child([&] {
         setpgid(0, 0);
         PixelTerminalHost own{pty->slave(), pty->slave(),
                               capabilities_of({"UTF-8", "xterm-256color", "truecolor", nullptr})};
@@ -220,12 +219,11 @@ TEST_F(TerminalHost, CtrlZGivesTheTerminalBackAndReappliesAndRedrawsOnContinuing
         while (own.poll_key() != "q" && std::chrono::steady_clock::now() < end)
             own_frames.pace(own, *model, 100);
         own.finish(*model);
-        _exit(0);
-    }
+    });
     ASSERT_TRUE(pty->wait_for("\x1b[?2026l")) << "the first picture";
     pty->type("\x1a");
     int status = 0;
-    ASSERT_TRUE(test_support::wait_child(child, status, WUNTRACED));
+    ASSERT_TRUE(child.stopped(status));
     if (!WIFSTOPPED(status)) {
         GTEST_SKIP() << "the test's process group cannot be stopped here";
     }
@@ -234,7 +232,7 @@ TEST_F(TerminalHost, CtrlZGivesTheTerminalBackAndReappliesAndRedrawsOnContinuing
     EXPECT_THAT(stopped, HasSubstr("\x1b[0m\x1b[H\x1b[2J\x1b[?1049l"));
     EXPECT_THAT(stopped, HasSubstr("\x1b[?25h"));
 
-    kill(child, SIGCONT);
+    kill(child.pid(), SIGCONT);
     // Back on the alternate screen, and the whole picture drawn again over its blank.
     ASSERT_TRUE(pty->wait_for("\x1b[?2026l"));
     EXPECT_EQ(pty->modes().c_lflag & (ICANON | ECHO | ISIG), 0u) << "raw again";
@@ -246,7 +244,7 @@ TEST_F(TerminalHost, CtrlZGivesTheTerminalBackAndReappliesAndRedrawsOnContinuing
               "");
 
     pty->type("q");
-    ASSERT_TRUE(test_support::wait_child(child, status, 0));
+    ASSERT_TRUE(child.ended(status));
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(same_modes(pty->modes(), before));

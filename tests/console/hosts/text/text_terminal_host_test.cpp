@@ -281,14 +281,13 @@ void suspending_program() {
 TEST(TextTerminalHost, CtrlZGivesTheTerminalBackAndRedrawsOnContinuing) {
     Pty pty;
     ASSERT_TRUE(pty.opened());
-    const pid_t child = fork();
-    if (child == 0) {
+    test_support::Child child = pty.fork_child([&] {
         setpgid(0, 0);
         console::TextTerminalHost host(pty.slave(), pty.slave());
         _exit(console::run(host, suspending_program));
-    }
+    });
     int wait_status = 0;
-    ASSERT_TRUE(test_support::wait_child(child, wait_status, WUNTRACED));
+    ASSERT_TRUE(child.stopped(wait_status));
     if (!WIFSTOPPED(wait_status)) {
         GTEST_SKIP() << "the test's process group cannot be stopped here";
     }
@@ -296,8 +295,8 @@ TEST(TextTerminalHost, CtrlZGivesTheTerminalBackAndRedrawsOnContinuing) {
     tcgetattr(pty.slave(), &stopped);
     EXPECT_NE(stopped.c_lflag & ECHO, 0u) << "echo is back while stopped";
     const std::size_t before_continue = pty.received();
-    kill(child, SIGCONT);
-    ASSERT_TRUE(test_support::wait_child(child, wait_status, 0));
+    kill(child.pid(), SIGCONT);
+    ASSERT_TRUE(child.ended(wait_status));
     ASSERT_TRUE(WIFEXITED(wait_status));
     EXPECT_EQ(WEXITSTATUS(wait_status), 0);
     const std::string output = pty.finish();
