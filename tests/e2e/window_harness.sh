@@ -33,30 +33,31 @@ needs() {
 # process_state PID: the one-letter state of a process (R, S, T, Z...), or nothing once gone.
 process_state() { sed -n 's/^State:[[:space:]]*\([A-Z]\).*/\1/p' "/proc/$1/status" 2>/dev/null; }
 
-# start_xvfb DISPLAY [SIZE [XVFB_ARGUMENT...]]: an X server of its own at :DISPLAY, open to
-# every local client, with DISPLAY set to it once it answers; more arguments (another screen,
-# +xinerama) go to Xvfb.
+# start_xvfb [SIZE [XVFB_ARGUMENT...]]: an X server of its own, open to every local client, on a
+# display it picks itself among the free ones (-displayfd), so that tests side by side, and
+# other people's, never meet. Once it accepts clients, DISPLAY names it, $display holds its
+# number and "$work/display" too (for scripts written before it started); more arguments
+# (another screen, +xinerama) go to Xvfb.
 start_xvfb() {
-    needs Xvfb xdpyinfo
-    # A server already there would answer in place of ours, and the test would look at it.
-    # A lock whose process is gone was left by a run killed before it could clean up: Xvfb
-    # takes the display over from it.
-    if [ -e "/tmp/.X$1-lock" ] && kill -0 "$(tr -d ' ' <"/tmp/.X$1-lock")" 2>/dev/null; then
-        echo "display :$1 is taken"
-        exit 1
-    fi
-    number=$1
-    screen_size=${2:-1600x1200}
-    shift $(($# < 2 ? $# : 2))
+    needs Xvfb
+    # A display number first, from a script written before the server picked its own, is not
+    # used.
+    case ${1:-} in *[!0-9]* | "") ;; *) shift ;; esac
+    screen_size=${1:-1600x1200}
+    shift $(($# < 1 ? $# : 1))
     # -noreset: by default the server starts over as its last client leaves, and a client that
     # connects meanwhile (the next step of a test) is turned away.
-    Xvfb ":$number" -ac -nolisten tcp -noreset -screen 0 "${screen_size}x24" "$@" >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -ac -nolisten tcp -noreset -screen 0 "${screen_size}x24" "$@" \
+        3>"$work/display" >"$work/xvfb.log" 2>&1 &
     xvfb=$!
     started $xvfb
-    export DISPLAY=":$number"
-    # Ours, not one that took the display between the check and the start.
-    ours_answers() { kill -0 "$xvfb" 2>/dev/null && xdpyinfo >/dev/null 2>&1; }
-    wait_for 100 ours_answers || { echo "Xvfb :$number did not start"; cat "$work/xvfb.log"; exit 1; }
+    # The number is written once the server listens.
+    has_display() { grep -q '^[0-9][0-9]*$' "$work/display" || ! kill -0 "$xvfb" 2>/dev/null; }
+    wait_for 300 has_display
+    display=$(cat "$work/display")
+    [ -n "$display" ] && kill -0 "$xvfb" 2>/dev/null ||
+        { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+    export DISPLAY=":$display"
 }
 
 process_gone() { [ -z "$(process_state "$1")" ] || [ "$(process_state "$1")" = Z ]; }

@@ -3,12 +3,12 @@
 # it quietly with status 0 (the screen saver is over); the X server killed, in a window of its
 # own and in a screen saver's, ends it with the program's own report and status 1. Standard
 # error never has Xlib's text.
-# Usage: zarnline_display_lost.sh PATH_TO_ZARNLINE DISPLAY_NUMBER
+# Usage: zarnline_display_lost.sh PATH_TO_ZARNLINE
 set -u
-zarnline=${1:?usage: zarnline_display_lost.sh PATH_TO_ZARNLINE DISPLAY_NUMBER}
+zarnline=${1:?usage: zarnline_display_lost.sh PATH_TO_ZARNLINE}
 . "$(dirname "$0")/window_harness.sh"
 needs xlogo xwininfo xdotool
-start_xvfb "${2:?display number}" 1280x1024
+start_xvfb 1280x1024
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 
 # screen_saver_window: starts an xlogo (its pid in $logo_pid) and puts its drawing area, the

@@ -6,13 +6,13 @@
 # its own window even where XSCREENSAVER_WINDOW is set; --version opens nothing. -display names
 # the display instead of DISPLAY, -geometry sizes and places a window of its own, in both window
 # modules, whose class is the one the desktop entry's StartupWMClass names.
-# Usage: zarnline_hack_options.sh PATH_TO_ZARNLINE DISPLAY_NUMBER DESKTOP_ENTRY
+# Usage: zarnline_hack_options.sh PATH_TO_ZARNLINE DESKTOP_ENTRY
 set -u
-zarnline=${1:?usage: zarnline_hack_options.sh PATH_TO_ZARNLINE DISPLAY_NUMBER}
+zarnline=${1:?usage: zarnline_hack_options.sh PATH_TO_ZARNLINE DESKTOP_ENTRY}
 here=$(dirname "$0")
 . "$here/window_harness.sh"
 needs xwd xwininfo xlogo xdotool xprop python3
-start_xvfb "${2:?display number}" 1280x1024
+start_xvfb 1280x1024
 children() { xwininfo -root -children | sed -n 's/^ *\([0-9]*\) child.*/\1/p'; }
 
 "$zarnline" -root -fps </dev/null >"$work/out" 2>&1 &
@@ -70,7 +70,7 @@ gone() { ! xwininfo -id "$own" >/dev/null 2>&1; }
 wait_for 50 gone || fail "-window" "its window stayed after it ended"
 
 # No window manager runs here, so the window stands where it asked to.
-wm_class=$(sed -n 's/^StartupWMClass=//p' "${3:?desktop entry}")
+wm_class=$(sed -n 's/^StartupWMClass=//p' "${2:?desktop entry}")
 [ -n "$wm_class" ] || fail "desktop entry" "no StartupWMClass"
 for driver in "" x11; do
     env -u DISPLAY ${driver:+SDL_VIDEODRIVER=$driver} "$zarnline" -display "$DISPLAY" \

@@ -6,8 +6,7 @@
 # Usage: zarnline_no_display.sh PATH_TO_ZARNLINE
 set -u
 zarnline=${1:?usage: zarnline_no_display.sh PATH_TO_ZARNLINE}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/script_basics.sh"
 
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$zarnline" </dev/null >"$work/out" 2>"$work/err"
 status=$?

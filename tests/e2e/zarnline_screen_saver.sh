@@ -7,15 +7,15 @@
 # plain window does, as a check that the bus is watched). Then the same in a window it is
 # handed by hand: it follows that window's size, and SIGTERM ends it quietly: it dies of it
 # after its clean-up, as the other hacks do.
-# Usage: zarnline_screen_saver.sh PATH_TO_ZARNLINE DISPLAY_NUMBER
+# Usage: zarnline_screen_saver.sh PATH_TO_ZARNLINE
 set -u
-zarnline=${1:?usage: zarnline_screen_saver.sh PATH_TO_ZARNLINE DISPLAY_NUMBER}
+zarnline=${1:?usage: zarnline_screen_saver.sh PATH_TO_ZARNLINE}
 here=$(dirname "$0")
 . "$here/window_harness.sh"
 needs xscreensaver xscreensaver-command xwd xwininfo xdotool xlogo python3 setpriv \
     dbus-daemon dbus-monitor
 [ "$(id -u)" = 0 ] || { echo "running as another user needs root: skipped"; exit 77; }
-start_xvfb "${2:?display number}" 1280x1024 -screen 1 1024x768x24
+start_xvfb 1280x1024 -screen 1 1024x768x24
 
 # Everything the unprivileged user runs lives in the work folder, readable from anywhere.
 chmod 755 "$work"

@@ -6,13 +6,13 @@
 # DISPLAY nor WAYLAND_DISPLAY naming a display; zarnline draws in the terminal (tmux) instead.
 # Last, the compositor killed under the window: the program's report and status 1, not the
 # quiet end of a window the user closed.
-# Usage: zarnline_wayland.sh PATH_TO_ZARNLINE DISPLAY_NUMBER
+# Usage: zarnline_wayland.sh PATH_TO_ZARNLINE
 set -u
-zarnline=${1:?usage: zarnline_wayland.sh PATH_TO_ZARNLINE DISPLAY_NUMBER}
+zarnline=${1:?usage: zarnline_wayland.sh PATH_TO_ZARNLINE}
 here=$(dirname "$0")
 . "$here/window_harness.sh"
 needs weston xdotool xwd xwininfo python3 tmux
-start_xvfb "${2:?display number}" 1600x1200
+start_xvfb 1600x1200
 unset WAYLAND_DISPLAY WAYLAND_SOCKET SDL_VIDEODRIVER XCOMPOSEFILE
 tmux_socket="e2e-zarnline_wayland-$$"
 # The harness's clean-up, and the tmux server too.
@@ -25,7 +25,7 @@ cleanup_more() {
 # The compositor's socket lives in a runtime folder of the test's own.
 runtime="$work/runtime"
 mkdir -m 700 "$runtime"
-socket="e2e-$2"
+socket="e2e-$display"
 XDG_RUNTIME_DIR=$runtime weston --no-config --backend=x11-backend.so --socket="$socket" \
     --width=1200 --height=900 --idle-time=0 >"$work/weston.log" 2>&1 &
 weston=$!

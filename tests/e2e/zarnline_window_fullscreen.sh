@@ -2,12 +2,12 @@
 # zarnline's window under a window manager (openbox on Xvfb): a double-click fills the screen,
 # a second one gives the window back its size, clicks never end it, and a key still ends it
 # with status 0.
-# Usage: zarnline_window_fullscreen.sh PATH_TO_ZARNLINE DISPLAY_NUMBER
+# Usage: zarnline_window_fullscreen.sh PATH_TO_ZARNLINE
 set -u
-zarnline=${1:?usage: zarnline_window_fullscreen.sh PATH_TO_ZARNLINE DISPLAY_NUMBER}
+zarnline=${1:?usage: zarnline_window_fullscreen.sh PATH_TO_ZARNLINE}
 . "$(dirname "$0")/window_harness.sh"
 needs openbox xdotool
-start_xvfb "${2:?display number}" 1280x1024
+start_xvfb 1280x1024
 
 # Openbox says itself when it manages the screen (its startup command runs then), rather than
 # being polled for a property it sets part-way; one that ended is told at once, with its words.

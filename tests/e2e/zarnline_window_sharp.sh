@@ -4,18 +4,18 @@
 # still ends it with status 0. HOST says which window host must draw it: plain X (the
 # default: no SDL library mapped), SDL's because the user chose its X11 driver, or SDL's because
 # the server has no shared memory to offer plain X.
-# Usage: zarnline_window_sharp.sh PATH_TO_ZARNLINE DISPLAY_NUMBER [x11|sdl|no-shm]
+# Usage: zarnline_window_sharp.sh PATH_TO_ZARNLINE [x11|sdl|no-shm]
 set -u
-zarnline=${1:?usage: zarnline_window_sharp.sh PATH_TO_ZARNLINE DISPLAY_NUMBER [x11|sdl|no-shm]}
-host=${3:-x11}
+zarnline=${1:?usage: zarnline_window_sharp.sh PATH_TO_ZARNLINE [x11|sdl|no-shm]}
+host=${2:-x11}
 here=$(dirname "$0")
 . "$here/window_harness.sh"
 needs xdotool xwd python3
 unset SDL_VIDEODRIVER
 case $host in
-x11) start_xvfb "${2:?display number}" 1600x1200 ;;
-sdl) start_xvfb "${2:?display number}" 1600x1200; export SDL_VIDEODRIVER=x11 ;;
-no-shm) start_xvfb "${2:?display number}" 1600x1200 -extension MIT-SHM ;;
+x11) start_xvfb 1600x1200 ;;
+sdl) start_xvfb 1600x1200; export SDL_VIDEODRIVER=x11 ;;
+no-shm) start_xvfb 1600x1200 -extension MIT-SHM ;;
 esac
 
 "$zarnline" </dev/null >"$work/out" 2>&1 &

@@ -1,15 +1,15 @@
 #!/bin/sh
 # Ctrl+Z in the terminal zarnline's window was started from stops it as it stops any program,
 # and it goes on after SIGCONT (what `fg` sends). SDL's offscreen driver stands in for a
-# display, so no X server is needed; given a display number, the window is plain X's on an
-# X server of its own.
-# Usage: zarnline_window_stop.sh PATH_TO_ZARNLINE [DISPLAY_NUMBER]
+# display, so no X server is needed; given "x11", the window is plain X's on an X server of its
+# own.
+# Usage: zarnline_window_stop.sh PATH_TO_ZARNLINE [x11]
 set -u
-zarnline=${1:?usage: zarnline_window_stop.sh PATH_TO_ZARNLINE [DISPLAY_NUMBER]}
+zarnline=${1:?usage: zarnline_window_stop.sh PATH_TO_ZARNLINE [x11]}
 . "$(dirname "$0")/window_harness.sh"
 needs python3
-if [ $# -ge 2 ]; then
-    start_xvfb "$2" 1280x1024
+if [ "${2:-}" = x11 ]; then
+    start_xvfb 1280x1024
     unset SDL_VIDEODRIVER
 else
     export SDL_VIDEODRIVER=offscreen

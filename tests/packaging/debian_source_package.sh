@@ -4,12 +4,14 @@
 # same bytes, that lintian finds nothing in the source package nor in the binary ones, even
 # pedantically, that debian/changelog names the project's version, and that the package holds
 # the same files as CPack's (CPACK_DIR, when given).
-# Usage: debian_source_package.sh SOURCE_DIR VERSION [CPACK_DIR]. Exit 77 when dpkg-buildpackage,
-# debhelper or lintian is missing.
+# Usage: debian_source_package.sh SOURCE_DIR VERSION [CPACK_DIR [JOBS]]: JOBS compilers at once
+# (all the cores where none is said). Exit 77 when dpkg-buildpackage, debhelper or lintian is
+# missing.
 set -u
 source_dir=$1
 version=$2
 cpack_dir=${3:-}
+jobs=${4:-$(nproc)}
 for tool in dpkg-buildpackage dh lintian; do
     command -v "$tool" >/dev/null 2>&1 || { echo "$tool not found: skipped"; exit 77; }
 done
@@ -31,7 +33,7 @@ for place in first "second/further"; do
     mkdir -p "$work/$place/zarn-games"
     tar -C "$work/$place/zarn-games" -xf "$work/source.tar"
     (cd "$work/$place/zarn-games" &&
-        DEB_BUILD_OPTIONS="parallel=$(nproc)" dpkg-buildpackage -us -uc >../build.log 2>&1) ||
+        DEB_BUILD_OPTIONS="parallel=$jobs" dpkg-buildpackage -us -uc >../build.log 2>&1) ||
         { tail -n 40 "$work/$place/build.log"; fail "dpkg-buildpackage in $place"; exit 1; }
 done
 for package in "$work"/first/*.deb; do
