@@ -46,7 +46,7 @@ class TerminalHost : public testing::Test {
                            capabilities_of({"UTF-8", "xterm-256color", "truecolor", nullptr})};
     FrameLoop frames; // the console's pacing, as a run has it
 
-    std::string poll_until_key(std::chrono::milliseconds limit = 500ms) {
+    std::string poll_until_key(std::chrono::milliseconds limit = test_support::patiently) {
         std::string key;
         test_support::eventually(
             [&] {
@@ -150,7 +150,8 @@ TEST_F(TerminalHost, AKeyEndsTheWaitBetweenFramesAndAnAnswerDoesNot) {
     pty->type("k");
     start = std::chrono::steady_clock::now();
     host.wait_until(start + 5s);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s) << "the key ends the wait";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, test_support::promptly)
+        << "the key ends the wait";
     EXPECT_EQ(host.poll_key(), "k");
 }
 
@@ -171,7 +172,7 @@ TEST_F(TerminalHost, AHungUpTerminalEndsTheRunAsAHangUpWould) {
     }
     EXPECT_EQ(pending_termination(), SIGHUP);
     EXPECT_FALSE(host.has_keyboard());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, test_support::promptly);
     host.finish(*model);
 }
 
@@ -416,7 +417,9 @@ TEST_F(TerminalHost, DrawsCellsInTerminalsThatAnswerNeitherOrNotAtAll) {
     pty->type(tmux_answers);
     auto start = std::chrono::steady_clock::now();
     host.open_graphics();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms) << "no longer than the answers";
+    // The answers are there already: not the wait for a terminal that never answers.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, AnswerWait::default_limit)
+        << "no longer than the answers";
     EXPECT_EQ(host.pixels(), PixelProtocol::none);
 
     PixelTerminalHost silent{pty->slave(), pty->slave(),
@@ -426,7 +429,8 @@ TEST_F(TerminalHost, DrawsCellsInTerminalsThatAnswerNeitherOrNotAtAll) {
     const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(silent.pixels(), PixelProtocol::none);
     EXPECT_GE(waited, AnswerWait::default_limit);
-    EXPECT_LT(waited, AnswerWait::default_limit + 500ms) << "a terminal that never answers";
+    // One wait for all the questions, not one after another.
+    EXPECT_LT(waited, 2 * AnswerWait::default_limit) << "a terminal that never answers";
     silent.finish(*model);
 }
 
