@@ -87,7 +87,8 @@ braille_shown() {
     grep -q 'The Zarn Board System' "$work/pane" &&
         python3 -c 'import sys; sys.exit(not any(0x2801 <= ord(c) <= 0x28ff for c in open(sys.argv[1], encoding="utf-8").read()))' "$work/pane"
 }
-wait_for 50 braille_shown || { fail ssh "no picture in the terminal:"; cat "$work/pane"; }
+# The first line may cross the banner; the reprint at frame 1000 (10 s) mends it.
+wait_for 200 braille_shown || { fail ssh "no picture in the terminal:"; cat "$work/pane"; }
 tmux -L "$tmux_socket" send-keys -t ssh a
 wait_for 30 test -s "$work/ssh.status" || fail ssh "still running 3 s after a key"
 [ "$(cat "$work/ssh.status" 2>/dev/null)" = 0 ] || fail ssh "exit status $(cat "$work/ssh.status")"
