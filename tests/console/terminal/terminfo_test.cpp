@@ -1,4 +1,5 @@
 #include "console/terminal/terminfo.h"
+#include "tests/support/launcher.h"
 
 #include <chrono>
 #include <csignal>
@@ -54,25 +55,17 @@ std::vector<long> numbers_with_colours(long colours) {
 int colours_in_time(const char* term) {
     int ends[2];
     if (pipe(ends) != 0) return -1;
-    const pid_t child = fork();
-    if (child == 0) {
+    test_support::Child child = test_support::fork_child([&] {
         const int colours = terminfo_colours(term);
         _exit(write(ends[1], &colours, sizeof colours) == sizeof colours ? 0 : 1);
-    }
+    });
     close(ends[1]);
     int colours = -1;
-    for (int tries = 0; tries < 100; ++tries) {
-        if (waitpid(child, nullptr, WNOHANG) == child) {
-            if (read(ends[0], &colours, sizeof colours) != sizeof colours) colours = -1;
-            close(ends[0]);
-            return colours;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
+    int status = 0;
+    if (child.ended(status) && read(ends[0], &colours, sizeof colours) != sizeof colours)
+        colours = -1;
     close(ends[0]);
-    return -1;
+    return colours;
 }
 
 // TERMINFO, HOME and TERMINFO_DIRS as a test sets them, put back afterwards.
