@@ -6,9 +6,9 @@
 # tools, a temporary folder, and how a sanitized build is to report: a display, a terminal kind,
 # a locale, a multiplexer or a session bus of whoever runs the tests never reaches a program
 # under test. Whatever a test needs it sets itself. The locale is a plain UTF-8 one, as most
-# users have.
+# users have; the Python helpers leave no compiled copies in the source tree.
 if [ -z "${ZARN_E2E_HERMETIC:-}" ]; then
-    exec env -i ZARN_E2E_HERMETIC=1 PATH="$PATH" LANG=C.UTF-8 \
+    exec env -i ZARN_E2E_HERMETIC=1 PATH="$PATH" LANG=C.UTF-8 PYTHONDONTWRITEBYTECODE=1 \
         ${TMPDIR:+"TMPDIR=$TMPDIR"} ${ZARN_E2E_KEEP:+"ZARN_E2E_KEEP=$ZARN_E2E_KEEP"} \
         ${ASAN_OPTIONS:+"ASAN_OPTIONS=$ASAN_OPTIONS"} ${UBSAN_OPTIONS:+"UBSAN_OPTIONS=$UBSAN_OPTIONS"} \
         ${LSAN_OPTIONS:+"LSAN_OPTIONS=$LSAN_OPTIONS"} /bin/sh "$0" "$@"
