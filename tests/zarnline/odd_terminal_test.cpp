@@ -1,6 +1,7 @@
 // zarnline on terminals that tell odd sizes, or stop reading when it crashes: a size is outside
 // input and never ends the run, a key and a terminating signal end it at once whatever the
 // size, and a crash in the middle of a picture still gives the terminal back.
+#include "console/terminal/answer_wait.h"
 #include "console/terminal/emergency_restore.h"
 #include "tests/support/program_on_pty.h"
 
@@ -167,7 +168,9 @@ TEST(OddSizes, ATerminatingSignalEndsTheRunAtOnceWhateverTheSize) {
 }
 
 // A terminal that answers nothing holds the start-up questions for their whole wait; a
-// terminating signal in that wait must not have to sit it out.
+// terminating signal in that wait must not have to sit it out. Here alone the bound is under a
+// second: a run that sat the wait out ends within it after the signal, so only a bound well
+// inside it tells; half of it is still hundreds of times what the end takes (the benchmark).
 TEST(SilentTerminal, ATerminatingSignalInTheStartUpWaitEndsTheRunAtOnce) {
     for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
         ProgramOnPty terminal(ZARNLINE_PATH, 25, 80, "");
@@ -180,7 +183,7 @@ TEST(SilentTerminal, ATerminatingSignalInTheStartUpWaitEndsTheRunAtOnce) {
         const auto took = std::chrono::steady_clock::now() - sent;
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number)
             << strsignal(signal_number) << ": status " << status;
-        EXPECT_LT(took, at_once)
+        EXPECT_LT(took, console::AnswerWait::default_limit / 2)
             << strsignal(signal_number) << ": "
             << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
             << " ms from the signal to the end";
