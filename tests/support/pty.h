@@ -143,6 +143,7 @@ class Pty {
   private:
     void start_reading() {
         stop_ = false;
+        reader_done_ = false;
         reader_ = std::thread([this] { read_all(); });
     }
     void read_all() {
