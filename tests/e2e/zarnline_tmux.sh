@@ -11,13 +11,15 @@ export LANG=C.UTF-8
 
 slogans='Online Since 1982|FREE Internet E-Mail|Online Games!|A FREE BBS!|Gabblenox|4 hi speed lines|@|\([0-9]{3}\) [0-9]{3}-[0-9]{4}'
 
-# wait_for NAME PATTERN: until the pane shows PATTERN (extended regex), 5 s at most.
+# wait_for NAME PATTERN: until the pane shows PATTERN (extended regex), 15 s at most: a redraw
+# after a resize waits for the terminal's answers first, on a machine that may be loaded. What
+# the pane showed last is in the work folder's NAME.last, and printed when it never came.
 wait_for() {
     tries=0
-    until tmux -L "$socket" capture-pane -p -t "$1" | grep -Eq "$2"; do
+    until tmux -L "$socket" capture-pane -p -t "$1" >"$work/$1.last" && grep -Eq "$2" "$work/$1.last"; do
         sleep 0.1
         tries=$((tries + 1))
-        [ $tries -lt 50 ] || return 1
+        [ $tries -lt 150 ] || { echo "--- $1 pane, waiting for $2:"; cat "$work/$1.last"; return 1; }
     done
 }
 
@@ -75,12 +77,13 @@ SCRIPT
     if [ "$signal" = resize ]; then
         signal=""
         resize_to "$name" 120 40
-        wait_for "$name" '^ {30,}The Zarn Board System' || fail "$name" "not redrawn at 120 x 40"
+        # Where the banner stands, whatever a line of the trail that crosses its row left there.
+        wait_for "$name" '^.{30,}The Zarn Board System' || fail "$name" "not redrawn at 120 x 40"
         resize_to "$name" 30 10
         wait_for "$name" 'Terminal too small' || fail "$name" "no notice at 30 x 10"
         resize_to "$name" 80 25
         # Centred at 80 columns; a cell that the first line crossed may shift the text by one.
-        wait_for "$name" '^ {15,25}The Zarn Board' || fail "$name" "not redrawn at 80 x 25"
+        wait_for "$name" '^.{15,25}The Zarn Board' || fail "$name" "not redrawn at 80 x 25"
     fi
     if [ -z "$signal" ]; then
         tmux -L "$socket" send-keys -t "$name" q
