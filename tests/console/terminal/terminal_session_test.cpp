@@ -137,9 +137,7 @@ int overflow_the_stack(int depth) {
 // own all the same.
 TEST(TerminalSession, AStackOverflowStillRestoresTheTerminal) {
     Pty pty;
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    test_support::Child child = test_support::fork_child([&] {
         const rlimit no_core{0, 0};
         setrlimit(RLIMIT_CORE, &no_core);
         std::signal(SIGSEGV, SIG_DFL);
@@ -148,9 +146,9 @@ TEST(TerminalSession, AStackOverflowStillRestoresTheTerminal) {
         session.change_modes(echo_off);
         session.enter("<alternate>", "<main>");
         _exit(overflow_the_stack(0));
-    }
+    });
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(child.ended(status));
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << status;
     EXPECT_TRUE(pty.modes_restored());
     EXPECT_TRUE(pty.drain().ends_with(std::string(console::cut_output_end) + "<main>"));

@@ -282,8 +282,7 @@ class AnswerOnce {
 // terminal tells them, and draws at the size answered, not with the old cells' pixels.
 TEST_F(TerminalHost, AResizeWhileStoppedAsksThePixelSizeAgainOnContinuing) {
     pty->type(vt340_answers);
-    const pid_t child = fork();
-    if (child == 0) {
+    test_support::Child child = pty->fork_child([&] {
         setpgid(0, 0);
         PixelTerminalHost own{pty->slave(), pty->slave(),
                               capabilities_of({"UTF-8", "xterm-256color", "truecolor", nullptr})};
@@ -294,17 +293,17 @@ TEST_F(TerminalHost, AResizeWhileStoppedAsksThePixelSizeAgainOnContinuing) {
             own_frames.pace(own, *model, 100);
         own.finish(*model);
         _exit(own.pixels() == PixelProtocol::sixel ? 0 : 3);
-    }
+    });
     ASSERT_TRUE(pty->wait_for("\x1b[?2026l")) << "the first picture";
     pty->type("\x1a");
     int status = 0;
-    ASSERT_TRUE(test_support::wait_child(child, status, WUNTRACED));
+    ASSERT_TRUE(child.stopped(status));
     if (!WIFSTOPPED(status)) {
         GTEST_SKIP() << "the test's process group cannot be stopped here";
     }
     pty->resize(60, 200);
     pty->take_output();
-    kill(child, SIGCONT);
+    kill(child.pid(), SIGCONT);
     EXPECT_TRUE(pty->wait_for("\x1b[14t")) << "the pixel size not asked again";
     pty->type("\x1b[0n\x1b[4;780;1600t");
     const SixelLayout layout = sixel_layout(200, 60, 1600, 780);
@@ -316,7 +315,7 @@ TEST_F(TerminalHost, AResizeWhileStoppedAsksThePixelSizeAgainOnContinuing) {
                                               layout.cells.y * layout.cell_height);
     EXPECT_TRUE(pty->wait_for(raster)) << "no whole picture at the answered size";
     pty->type("q");
-    ASSERT_TRUE(test_support::wait_child(child, status, 0));
+    ASSERT_TRUE(child.ended(status));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
