@@ -52,7 +52,7 @@ start_xvfb() {
     xvfb=$!
     started $xvfb
     # The number is written once the server listens.
-    has_display() { grep -q '^[0-9][0-9]*$' "$work/display" || ! kill -0 "$xvfb" 2>/dev/null; }
+    has_display() { grep -qs '^[0-9][0-9]*$' "$work/display" || ! kill -0 "$xvfb" 2>/dev/null; }
     wait_for 300 has_display
     display=$(cat "$work/display")
     [ -n "$display" ] && kill -0 "$xvfb" 2>/dev/null ||
