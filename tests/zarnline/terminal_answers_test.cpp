@@ -76,14 +76,15 @@ TEST(TerminalAnswers, ImagesWithoutEditsAndSixelsGetWholeKittyPicturesAtAWholeMu
                                {"\x1b[5n", "\x1b[0n"}});
     ASSERT_TRUE(terminal.opened());
     terminal.start(ZARNLINE_PATH, "xterm-256color");
-    ASSERT_TRUE(terminal.wait_for(
-        [&] { return terminal.took_locked("a=T,q=2,f=24,o=z,C=1,s=640,v=480,"); }, 5s));
+    ASSERT_TRUE(
+        terminal.wait_for([&] { return terminal.took_locked("a=T,q=2,f=24,o=z,C=1,s=640,v=480,"); },
+                          test_support::patiently));
     ASSERT_EQ(terminal.exit_status(500ms), -1) << "it ended without a key";
     const std::string drawn = terminal.taken();
     EXPECT_EQ(drawn.find("\x1bP0;1;0q"), std::string::npos) << "sixels";
     EXPECT_EQ(drawn.find("a=f,r=1,q=2,"), std::string::npos) << "edits it does not apply";
     EXPECT_FALSE(has_braille(drawn));
-    expect_only_a_key_ends_it(terminal, 0ms, 1000ms);
+    expect_only_a_key_ends_it(terminal, 0ms);
 }
 
 TEST(TerminalAnswers, AKeyPressedWhileTheAnswersAreAwaitedEndsItOnceTheyAreIn) {
