@@ -6,10 +6,13 @@
 # tools, a temporary folder, and how a sanitized build is to report: a display, a terminal kind,
 # a locale, a multiplexer or a session bus of whoever runs the tests never reaches a program
 # under test. Whatever a test needs it sets itself. The locale is a plain UTF-8 one, as most
-# users have; the Python helpers leave no compiled copies in the source tree.
+# users have; the Python helpers leave no compiled copies in the source tree. A script that
+# built its own environment first (terminal_matrix.sh) keeps its mark, or each would start the
+# other over for ever.
 if [ -z "${ZARN_E2E_HERMETIC:-}" ]; then
     exec env -i ZARN_E2E_HERMETIC=1 PATH="$PATH" LANG=C.UTF-8 PYTHONDONTWRITEBYTECODE=1 \
         ${TMPDIR:+"TMPDIR=$TMPDIR"} ${ZARN_E2E_KEEP:+"ZARN_E2E_KEEP=$ZARN_E2E_KEEP"} \
+        ${ZARN_MATRIX_OWN_ENV:+"ZARN_MATRIX_OWN_ENV=$ZARN_MATRIX_OWN_ENV"} \
         ${ASAN_OPTIONS:+"ASAN_OPTIONS=$ASAN_OPTIONS"} ${UBSAN_OPTIONS:+"UBSAN_OPTIONS=$UBSAN_OPTIONS"} \
         ${LSAN_OPTIONS:+"LSAN_OPTIONS=$LSAN_OPTIONS"} /bin/sh "$0" "$@"
 fi
