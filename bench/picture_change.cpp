@@ -6,6 +6,8 @@
 #include "console/console.h"
 #include "console/hosts/headless/headless_host.h"
 #include "console/hosts/window/damage_tracker.h"
+#include "console/hosts/window/fill_plan.h"
+#include "console/hosts/window/pixel_scaler.h"
 #include "console/model/letterbox.h"
 #include "console/model/screen_model.h"
 #include "zarnline/trail.h"
@@ -83,7 +85,11 @@ void measure(const console::Box& box) {
     constexpr int warm_up = 1000; // frames, past the trail's first round
     constexpr int measured = 60 * presentations_per_second;
     std::vector<unsigned char> marks(static_cast<std::size_t>(box.width) * box.height);
-    std::vector<long> counts, sent, areas;
+    std::vector<long> counts, sent, areas, runs, fills, values, rows, row_pixels, cheaper;
+    console::PixelScaler scaler;
+    scaler.lay_out(console::graphics_width, console::graphics_height, box, {},
+                   console::vga_palette());
+    console::FillPlan plan;
     console::DamageTracker damage;
     damage.resize(console::graphics_width, console::graphics_height);
     // As the window host weighs them.
@@ -105,11 +111,24 @@ void measure(const console::Box& box) {
         const auto [pixels, count] = sent_window_pixels(damage, now, box);
         sent.push_back(pixels);
         areas.push_back(count);
+        console::plan_fills(scaler, now.data(), damage.runs(), plan);
+        runs.push_back(static_cast<long>(damage.runs().size()));
+        fills.push_back(static_cast<long>(plan.fills.size()));
+        values.push_back(plan.values);
+        rows.push_back(static_cast<long>(plan.rows.size()));
+        row_pixels.push_back(plan.row_pixels);
+        cheaper.push_back(console::fills_are_cheaper(plan, scaler, damage.areas(), damage.area_cost()));
         shown = now;
     }
     print("changed window pixels", counts);
     print("window pixels of the areas sent", sent);
     print("areas sent", areas);
+    print("runs", runs);
+    print("fills", fills);
+    print("values", values);
+    print("mixed rows", rows);
+    print("mixed row pixels", row_pixels);
+    print("fills cheaper", cheaper);
 }
 
 } // namespace

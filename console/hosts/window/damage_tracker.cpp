@@ -10,10 +10,22 @@ namespace {
 // A run of changed pixels ends at a gap wider than this; nearer changes are converted together.
 constexpr int span_gap = 8;
 
-// The first position from `from` on where the two rows differ, or `width`; eight at a time,
-// the differing byte found from the first differing bit.
+// Whether the 32 bytes at the two places are the same: four words compared at once, which
+// passes over unchanged stretches of a row several times faster than a word at a time.
+bool same_32(const std::uint8_t* a, const std::uint8_t* b) {
+    std::uint64_t wa[4], wb[4];
+    std::memcpy(wa, a, 32);
+    std::memcpy(wb, b, 32);
+    return ((wa[0] ^ wb[0]) | (wa[1] ^ wb[1]) | (wa[2] ^ wb[2]) | (wa[3] ^ wb[3])) == 0;
+}
+
+// The first position from `from` on where the two rows differ, or `width`; unchanged stretches
+// skipped 32 bytes at a time, then eight at a time, the differing byte found from the first
+// differing bit.
 int first_difference(const std::uint8_t* a, const std::uint8_t* b, int from, int width) {
     int x = from;
+    while (x + 32 <= width && same_32(a + x, b + x))
+        x += 32;
     for (; x + 8 <= width; x += 8) {
         std::uint64_t wa = 0, wb = 0;
         std::memcpy(&wa, a + x, 8);

@@ -32,15 +32,19 @@ std::unique_ptr<FillCanvas> FillCanvas::attach(const X11Window& target) {
                                                probe->green_mask, probe->blue_mask);
     const bool words = (probe->bits_per_pixel == 32 || probe->bits_per_pixel == 16) &&
                        (probe->byte_order == LSBFirst) == lsb_first();
-    XDestroyImage(probe);
-    if (!words) return nullptr;
+    if (!words) {
+        XDestroyImage(probe);
+        return nullptr;
+    }
     XGCValues values{};
     values.graphics_exposures = False;
     GC gc = XCreateGC(target.display, target.window, GCGraphicsExposures, &values);
-    return std::unique_ptr<FillCanvas>(new FillCanvas(target, gc, pixels));
+    return std::unique_ptr<FillCanvas>(new FillCanvas(target, gc, pixels, probe));
 }
 
 FillCanvas::~FillCanvas() {
+    image_->data = nullptr; // the strip is not Xlib's to free
+    XDestroyImage(image_);
     XFreeGC(target_.display, gc_);
     XFlush(target_.display);
 }
@@ -69,7 +73,7 @@ void FillCanvas::update(const std::uint8_t* picture, const DamageTracker& damage
         send(picture, box_);
     } else {
         plan_fills(scaler_, picture, damage.runs(), plan_);
-        if (fills_are_cheaper(plan_, scaler_, damage.areas(), damage.area_cost())) {
+        if (fills_are_cheaper(plan_, scaler_, damage.areas(), pixels_request_cost)) {
             fill(plan_);
             for (const Box& row : plan_.rows)
                 send(picture, row);
@@ -105,16 +109,16 @@ void FillCanvas::send(const std::uint8_t* picture, const Box& box) {
     for (int top = box.y; top < box.y + box.height; top += strip_rows) {
         const Box strip{box.x, top, box.width, std::min(strip_rows, box.y + box.height - top)};
         scaler_.convert_box(picture, strip, strip_.data(), pitch);
-        XImage* image = XCreateImage(
-            target_.display, target_.visual, static_cast<unsigned>(target_.depth), ZPixmap, 0,
-            reinterpret_cast<char*>(strip_.data()), static_cast<unsigned>(strip.width),
-            static_cast<unsigned>(strip.height), 8 * bytes, pitch);
-        if (!image) return;
+        // One image description serves every strip: Xlib reads only its size and layout, and
+        // making one per row cost more than converting the row.
+        image_->width = strip.width;
+        image_->height = strip.height;
+        image_->bytes_per_line = pitch;
+        image_->bitmap_pad = 8 * bytes;
+        image_->data = reinterpret_cast<char*>(strip_.data());
         // Copied into the connection before the call returns, so the strip is free again.
-        XPutImage(target_.display, target_.window, gc_, image, 0, 0, strip.x, strip.y,
+        XPutImage(target_.display, target_.window, gc_, image_, 0, 0, strip.x, strip.y,
                   static_cast<unsigned>(strip.width), static_cast<unsigned>(strip.height));
-        image->data = nullptr; // the strip is not Xlib's to free
-        XDestroyImage(image);
     }
 }
 

@@ -30,8 +30,8 @@ class FillCanvas : public Canvas {
     bool input_waiting() const override;
 
   private:
-    FillCanvas(const X11Window& target, GC gc, const PixelFormat& pixels)
-        : target_(target), gc_(gc), pixel_format_(pixels) {}
+    FillCanvas(const X11Window& target, GC gc, const PixelFormat& pixels, XImage* image)
+        : target_(target), gc_(gc), pixel_format_(pixels), image_(image) {}
     void fill(const FillPlan& plan);
     // Converts and sends the window pixels of `box`, in strips.
     void send(const std::uint8_t* picture, const Box& box);
@@ -40,6 +40,7 @@ class FillCanvas : public Canvas {
     X11Window target_;
     GC gc_;
     PixelFormat pixel_format_;
+    XImage* image_; // the layout of the pixels sent, pointed at each strip in turn
     int width_ = 0, height_ = 0;
     Box box_{};
     PixelScaler scaler_;

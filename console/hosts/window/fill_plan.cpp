@@ -5,20 +5,20 @@
 namespace console {
 namespace {
 
-// What one more fill and one more value cost the server, and a pixel filled beside a pixel
-// sent, in window pixels sent: a fill is eight bytes of a request, a value a change of the
-// drawing state, and filling writes a pixel the server need not first read from a request.
-constexpr long cost_of_fill = 12;
-constexpr long cost_of_value = 24;
-constexpr long pixels_filled_per_pixel_sent = 8;
-// What one more row of pixels sent costs, in window pixels: a request of its own.
-constexpr long cost_of_row = 48;
+// What one more fill and one more value cost the server and Xlib, and a pixel filled beside a
+// pixel sent, in window pixels sent (about 2 ns each, server and client together, under Xvfb):
+// a rectangle more in a fill request costs about 30 ns, a change of colour 120 ns (a request of
+// its own and the server checking the drawing state again), and filling a pixel a twentieth of
+// sending it (bench/x_request_cost).
+constexpr long cost_of_fill = 15;
+constexpr long cost_of_value = 60;
+constexpr long pixels_filled_per_pixel_sent = 20;
+// What one more row of pixels sent costs beyond its pixels: a request of its own.
+constexpr long cost_of_row = pixels_request_cost;
 
 // A stretch of window pixels along one axis that all show the same: inside one picture pixel,
 // or one pixel that an edge crosses.
-struct Band {
-    int begin, end;
-};
+using Band = FillPlan::Band;
 
 // The bands of window pixels [first, last) of an axis.
 void bands_of(const AxisScale& axis, int first, int last, std::vector<Band>& bands) {
@@ -34,15 +34,15 @@ void bands_of(const AxisScale& axis, int first, int last, std::vector<Band>& ban
     }
 }
 
-// Joins the rows that overlap or touch along a window row: runs in neighbouring picture rows
-// share the mixed row between them.
+// Joins the rows that overlap or come nearer than a request's cost along a window row: runs in
+// neighbouring picture rows share the mixed row between them.
 void join_rows(std::vector<Box>& rows) {
     std::sort(rows.begin(), rows.end(),
               [](const Box& a, const Box& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
     std::size_t kept = 0;
     for (const Box& row : rows) {
         Box& last = rows[kept - (kept > 0 ? 1 : 0)];
-        if (kept > 0 && last.y == row.y && row.x <= last.x + last.width) {
+        if (kept > 0 && last.y == row.y && row.x <= last.x + last.width + cost_of_row) {
             last.width = std::max(last.width, row.x + row.width - last.x);
         } else {
             rows[kept++] = row;
@@ -59,7 +59,8 @@ void plan_fills(const PixelScaler& scaler, const std::uint8_t* picture,
     plan.rows.clear();
     plan.pixels = plan.row_pixels = 0;
     const Box& at = scaler.picture_box();
-    std::vector<Band> rows, columns;
+    std::vector<Band>& rows = plan.row_bands;
+    std::vector<Band>& columns = plan.column_bands;
     for (const Area& run : runs) {
         const Box box = scaler.window_box(run);
         bands_of(scaler.rows(), box.y - at.y, box.y - at.y + box.height, rows);
@@ -86,8 +87,11 @@ void plan_fills(const PixelScaler& scaler, const std::uint8_t* picture,
     join_rows(plan.rows);
     for (const Box& row : plan.rows)
         plan.row_pixels += row.width;
-    std::stable_sort(plan.fills.begin(), plan.fills.end(),
-                     [](const Fill& a, const Fill& b) { return a.pixel < b.pixel; });
+    // By value, and within one from the top left, which needs no buffer as a stable sort would.
+    std::sort(plan.fills.begin(), plan.fills.end(), [](const Fill& a, const Fill& b) {
+        if (a.pixel != b.pixel) return a.pixel < b.pixel;
+        return a.box.y != b.box.y ? a.box.y < b.box.y : a.box.x < b.box.x;
+    });
     plan.values = 0;
     for (std::size_t i = 0; i < plan.fills.size(); ++i) {
         if (i == 0 || plan.fills[i].pixel != plan.fills[i - 1].pixel) ++plan.values;

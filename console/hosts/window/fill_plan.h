@@ -27,13 +27,25 @@ struct FillPlan {
     long pixels = 0;         // window pixels they cover
     std::vector<Box> rows;   // mixed window rows to send, one pixel tall, none overlapping
     long row_pixels = 0;     // window pixels they hold
+
+    // Stretches of window pixels that show the same, kept from plan to plan so that planning
+    // allocates nothing once it has seen a presentation as large.
+    struct Band {
+        int begin, end;
+    };
+    std::vector<Band> row_bands, column_bands;
 };
+
+// What a request that sends pixels costs beyond its pixels, in window pixels sent: about 75 ns
+// of the server's and Xlib's time under Xvfb, as much as 36 pixels (bench/x_request_cost).
+inline constexpr int pixels_request_cost = 36;
 
 // Plans the window pixels that the changed `runs` of `picture` (one picture row each) show
 // anew, exactly as `scaler` converts them: within a run each picture pixel gives the window
 // pixels wholly inside it, and each edge between columns the window pixels it crosses, mixing
 // the neighbours; neighbours of one colour join into one fill. The mixed rows are left to be
-// sent.
+// sent, and rows of a window row that leave a gap narrower than a request costs are joined, the
+// gap's unchanged pixels sent again.
 void plan_fills(const PixelScaler& scaler, const std::uint8_t* picture,
                 const std::vector<Area>& runs, FillPlan& plan);
 
