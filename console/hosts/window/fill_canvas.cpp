@@ -72,15 +72,12 @@ void FillCanvas::update(const std::uint8_t* picture, const DamageTracker& damage
         fill_bars();
         send(picture, box_);
     } else {
-        plan_fills(scaler_, picture, damage.runs(), plan_);
-        if (fills_are_cheaper(plan_, scaler_, damage.areas(), pixels_request_cost)) {
-            fill(plan_);
-            for (const Box& row : plan_.rows)
-                send(picture, row);
-        } else {
-            for (const Area& area : damage.areas())
-                send(picture, scaler_.window_box(area));
-        }
+        plan_changes(scaler_, picture, damage.runs(), damage.areas(), plan_);
+        for (const Box& box : plan_.boxes)
+            send(picture, box);
+        fill(plan_);
+        for (const Box& row : plan_.rows)
+            send(picture, row);
     }
     send_requests(target_.display);
 }

@@ -27,6 +27,8 @@ struct FillPlan {
     long pixels = 0;         // window pixels they cover
     std::vector<Box> rows;   // mixed window rows to send, one pixel tall, none overlapping
     long row_pixels = 0;     // window pixels they hold
+    std::vector<Box> boxes;  // areas of the window sent whole, as pixels
+    long box_pixels = 0;     // window pixels they hold
 
     // Stretches of window pixels that show the same, kept from plan to plan so that planning
     // allocates nothing once it has seen a presentation as large.
@@ -34,6 +36,7 @@ struct FillPlan {
         int begin, end;
     };
     std::vector<Band> row_bands, column_bands;
+    std::vector<std::uint8_t> taken; // which runs an area has planned
 };
 
 // What a request that sends pixels costs beyond its pixels, in window pixels sent: about 75 ns
@@ -48,6 +51,13 @@ inline constexpr int pixels_request_cost = 36;
 // gap's unchanged pixels sent again.
 void plan_fills(const PixelScaler& scaler, const std::uint8_t* picture,
                 const std::vector<Area>& runs, FillPlan& plan);
+
+// Plans each of the damaged `areas` its cheaper way, in the server's and Xlib's time: its runs
+// filled as plan_fills does (with their mixed rows), or its window box sent whole as pixels. A
+// change a few picture pixels wide crossing many rows, where each run would need a fill and a
+// mixed row of its own, is sent; a wide change of a few values is filled.
+void plan_changes(const PixelScaler& scaler, const std::uint8_t* picture,
+                  const std::vector<Area>& runs, const std::vector<Area>& areas, FillPlan& plan);
 
 // Whether the plan costs the server less than sending the pixels of `areas` (their window
 // pixels, as `scaler` lays them out), each area costing `area_cost` window pixels more.

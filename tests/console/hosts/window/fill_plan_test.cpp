@@ -61,9 +61,10 @@ void draw_trail(GraphicsScreen& screen, unsigned seed) {
         screen.at(px, py) = static_cast<std::uint8_t>(random());
 }
 
-// Filling what the plan says over the last picture's pixels leaves exactly the pixels the
-// scaler converts from the new one, at whole and fractional scales, below one window pixel
-// per picture pixel, and in a 16-bit format.
+// Filling what the plan says over the last picture's pixels (and sending the areas it chose to
+// send) leaves exactly the pixels the scaler converts from the new one, at whole and fractional
+// scales, below one window pixel per picture pixel, and in a 16-bit format; planned by runs
+// alone and area by area.
 TEST(FillPlan, FillsOverTheLastPictureGiveExactlyTheScalersNewOne) {
     struct Case {
         int width, height;
@@ -74,36 +75,45 @@ TEST(FillPlan, FillsOverTheLastPictureGiveExactlyTheScalersNewOne) {
         {1920, 1080, xrgb8888}, {3840, 2160, xrgb8888}, {321, 241, xrgb8888},
         {300, 200, xrgb8888},   {1000, 700, rgb565},    {640, 480, rgb565},
     };
-    for (const Case& c : cases) {
-        const Box box = fit_centred(c.width, c.height, 4, 3);
-        PixelScaler scaler;
-        scaler.lay_out(source_width, source_height, box, c.format, vga_palette());
-        const auto screen = random_picture(1);
-        const std::uint8_t* picture = screen->pixels.data();
-        Window shown(c.width, c.height, c.format.bytes_per_pixel);
-        scaler.convert(picture, {0, 0, source_width, source_height}, shown.bytes.data(),
-                       shown.pitch());
-        DamageTracker damage;
-        damage.resize(source_width, source_height);
-        damage.take(picture);
-        FillPlan plan;
-        for (unsigned frame = 0; frame < 3; ++frame) {
-            draw_trail(*screen, frame);
+    for (const bool by_area : {false, true}) {
+        for (const Case& c : cases) {
+            const Box box = fit_centred(c.width, c.height, 4, 3);
+            PixelScaler scaler;
+            scaler.lay_out(source_width, source_height, box, c.format, vga_palette());
+            const auto screen = random_picture(1);
+            const std::uint8_t* picture = screen->pixels.data();
+            Window shown(c.width, c.height, c.format.bytes_per_pixel);
+            scaler.convert(picture, {0, 0, source_width, source_height}, shown.bytes.data(),
+                           shown.pitch());
+            DamageTracker damage;
+            damage.resize(source_width, source_height);
             damage.take(picture);
-            plan_fills(scaler, picture, damage.runs(), plan);
-            for (const Fill& fill : plan.fills)
-                shown.fill(fill);
-            for (const Box& row : plan.rows)
-                scaler.convert_box(
-                    picture, row,
-                    &shown.bytes[static_cast<std::size_t>(row.y) * shown.pitch() +
-                                 static_cast<std::size_t>(row.x) * shown.bytes_per_pixel],
-                    shown.pitch());
+            FillPlan plan;
+            for (unsigned frame = 0; frame < 3; ++frame) {
+                draw_trail(*screen, frame);
+                damage.take(picture);
+                if (by_area) {
+                    plan_changes(scaler, picture, damage.runs(), damage.areas(), plan);
+                } else {
+                    plan_fills(scaler, picture, damage.runs(), plan);
+                }
+                for (const Fill& fill : plan.fills)
+                    shown.fill(fill);
+                std::vector<Box> sent = plan.rows;
+                sent.insert(sent.end(), plan.boxes.begin(), plan.boxes.end());
+                for (const Box& part : sent)
+                    scaler.convert_box(
+                        picture, part,
+                        &shown.bytes[static_cast<std::size_t>(part.y) * shown.pitch() +
+                                     static_cast<std::size_t>(part.x) * shown.bytes_per_pixel],
+                        shown.pitch());
+            }
+            Window expected(c.width, c.height, c.format.bytes_per_pixel);
+            scaler.convert(picture, {0, 0, source_width, source_height}, expected.bytes.data(),
+                           expected.pitch());
+            EXPECT_TRUE(shown.bytes == expected.bytes)
+                << c.width << " x " << c.height << (by_area ? ", area by area" : "");
         }
-        Window expected(c.width, c.height, c.format.bytes_per_pixel);
-        scaler.convert(picture, {0, 0, source_width, source_height}, expected.bytes.data(),
-                       expected.pitch());
-        EXPECT_TRUE(shown.bytes == expected.bytes) << c.width << " x " << c.height;
     }
 }
 
@@ -171,6 +181,31 @@ TEST(FillPlan, ATrailIsFilledAndAWholeNewPictureSent) {
         plan_fills(scaler, picture, damage.runs(), plan);
         EXPECT_TRUE(fills_are_cheaper(plan, scaler, damage.areas(), 700)) << width;
     }
+}
+
+// A line a picture pixel wide crossing many rows needs a fill and a mixed row per row where its
+// area sent whole is a few hundred pixels: it is sent. A wide line of one colour is filled, its
+// mixed rows above and below sent.
+TEST(FillPlan, ASteepLineIsSentWholeAndAWideOneFilled) {
+    PixelScaler scaler;
+    scaler.lay_out(source_width, source_height, {0, 0, 960, 720}, xrgb8888, vga_palette());
+    std::vector<std::uint8_t> picture(source_width * source_height, 0);
+    std::vector<Area> runs;
+    for (int y = 20; y < 40; ++y) {
+        picture[static_cast<std::size_t>(y) * source_width + 100] = 9;
+        runs.push_back({100, y, 101, y + 1});
+    }
+    FillPlan plan;
+    plan_changes(scaler, picture.data(), runs, {{100, 20, 101, 40}}, plan);
+    EXPECT_TRUE(plan.fills.empty());
+    EXPECT_TRUE(plan.rows.empty());
+    EXPECT_EQ(plan.boxes, (std::vector<Box>{scaler.window_box({100, 20, 101, 40})}));
+    for (int x = 10; x < 300; ++x)
+        picture[61 * source_width + x] = 9;
+    plan_changes(scaler, picture.data(), {{10, 61, 300, 62}}, {{10, 61, 300, 62}}, plan);
+    EXPECT_TRUE(plan.boxes.empty());
+    EXPECT_EQ(plan.fills.size(), 1u);
+    EXPECT_EQ(plan.rows.size(), 2u);
 }
 
 } // namespace
