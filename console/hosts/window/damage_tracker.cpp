@@ -13,10 +13,14 @@ constexpr int span_gap = 8;
 // Whether the 32 bytes at the two places are the same: four words compared at once, which
 // passes over unchanged stretches of a row several times faster than a word at a time.
 bool same_32(const std::uint8_t* a, const std::uint8_t* b) {
-    std::uint64_t wa[4], wb[4];
-    std::memcpy(wa, a, 32);
-    std::memcpy(wb, b, 32);
-    return ((wa[0] ^ wb[0]) | (wa[1] ^ wb[1]) | (wa[2] ^ wb[2]) | (wa[3] ^ wb[3])) == 0;
+    std::uint64_t differs = 0;
+    for (int i = 0; i < 32; i += 8) {
+        std::uint64_t wa = 0, wb = 0;
+        std::memcpy(&wa, a + i, 8);
+        std::memcpy(&wb, b + i, 8);
+        differs |= wa ^ wb;
+    }
+    return differs == 0;
 }
 
 // The first position from `from` on where the two rows differ, or `width`; unchanged stretches
@@ -41,6 +45,30 @@ int first_difference(const std::uint8_t* a, const std::uint8_t* b, int from, int
     while (x < width && a[x] == b[x])
         ++x;
     return x;
+}
+
+// The last position in (from, from + span_gap] where the two rows differ, or `from` where
+// they are the same there: how far a run reaches in one step rather than a pixel at a time.
+int last_difference_near(const std::uint8_t* a, const std::uint8_t* b, int from, int width) {
+    static_assert(span_gap == 8, "one word covers the gap");
+    const int start = from + 1;
+    if (start + 8 <= width) {
+        std::uint64_t wa = 0, wb = 0;
+        std::memcpy(&wa, a + start, 8);
+        std::memcpy(&wb, b + start, 8);
+        const std::uint64_t differs = wa ^ wb;
+        if (differs == 0) return from;
+        if constexpr (std::endian::native == std::endian::little) {
+            return start + 7 - std::countl_zero(differs) / 8;
+        } else {
+            return start + 7 - std::countr_zero(differs) / 8;
+        }
+    }
+    int last = from;
+    for (int x = start; x < width && x <= from + span_gap; ++x) {
+        if (a[x] != b[x]) last = x;
+    }
+    return last;
 }
 
 long size_of(const Area& area) {
@@ -88,20 +116,20 @@ void DamageTracker::find_runs(const std::uint8_t* picture) {
         const std::uint8_t* now = picture + row;
         std::uint8_t* taken = taken_.data() + row;
         reaching_.clear();
-        if (std::memcmp(now, taken, width_) != 0) {
-            int x = first_difference(now, taken, 0, width_);
-            while (x < width_) {
-                const int left = x;
-                int last = x;
-                for (x = first_difference(now, taken, x + 1, width_);
-                     x < width_ && x - last <= span_gap;
-                     x = first_difference(now, taken, x + 1, width_)) {
-                    last = x;
-                }
-                std::copy(now + left, now + last + 1, taken + left);
-                runs_.push_back({left, y, last + 1, y + 1});
-                join_to_areas(runs_.back());
+        // An unchanged row is passed over as fast as a memcmp would, and a changed one's first
+        // difference is found on the way.
+        int x = first_difference(now, taken, 0, width_);
+        while (x < width_) {
+            const int left = x;
+            int last = x;
+            for (int next = last_difference_near(now, taken, last, width_); next != last;
+                 next = last_difference_near(now, taken, last, width_)) {
+                last = next;
             }
+            x = first_difference(now, taken, last + 1, width_);
+            std::copy(now + left, now + last + 1, taken + left);
+            runs_.push_back({left, y, last + 1, y + 1});
+            join_to_areas(runs_.back());
         }
         open_.swap(reaching_);
     }

@@ -16,22 +16,39 @@ constexpr long pixels_filled_per_pixel_sent = 20;
 // What one more row of pixels sent costs beyond its pixels: a request of its own.
 constexpr long cost_of_row = pixels_request_cost;
 
-// A stretch of window pixels along one axis that all show the same: inside one picture pixel,
-// or one pixel that an edge crosses.
 using Band = FillPlan::Band;
 
-// The bands of window pixels [first, last) of an axis.
-void bands_of(const AxisScale& axis, int first, int last, std::vector<Band>& bands) {
-    bands.clear();
-    for (int p = first; p < last; ++p) {
-        const bool joins = p > first && axis.share[p] == full_share &&
+// The bands of a whole axis.
+void bands_of(const AxisScale& axis, FillPlan::Bands& out) {
+    out.bands.clear();
+    out.at.resize(axis.source.size());
+    for (std::size_t p = 0; p < axis.source.size(); ++p) {
+        const bool joins = p > 0 && axis.share[p] == full_share &&
                            axis.share[p - 1] == full_share && axis.source[p] == axis.source[p - 1];
         if (joins) {
-            bands.back().end = p + 1;
+            out.bands.back().end = static_cast<int>(p) + 1;
         } else {
-            bands.push_back({p, p + 1});
+            out.bands.push_back({static_cast<int>(p), static_cast<int>(p) + 1});
         }
+        out.at[p] = static_cast<int>(out.bands.size()) - 1;
     }
+}
+
+// Makes the bands again where the layout changed since they were made.
+void fit_bands(const PixelScaler& scaler, FillPlan& plan) {
+    const std::size_t size = scaler.columns().begin.size() + scaler.rows().begin.size();
+    if (plan.laid_out == scaler.picture_box() && plan.laid_out_size == size) return;
+    bands_of(scaler.rows(), plan.row_bands);
+    bands_of(scaler.columns(), plan.column_bands);
+    plan.laid_out = scaler.picture_box();
+    plan.laid_out_size = size;
+}
+
+// The bands of window pixels [first, last) of an axis, as [begin, end) of its bands.
+std::pair<std::size_t, std::size_t> bands_over(const FillPlan::Bands& axis, int first, int last) {
+    if (first >= last) return {0, 0};
+    return {static_cast<std::size_t>(axis.at[static_cast<std::size_t>(first)]),
+            static_cast<std::size_t>(axis.at[static_cast<std::size_t>(last - 1)]) + 1};
 }
 
 // Joins the rows that overlap or come nearer than a request's cost along a window row: runs in
@@ -55,27 +72,32 @@ void join_rows(std::vector<Box>& rows) {
 void add_run(const PixelScaler& scaler, const std::uint8_t* picture, const Area& run,
              FillPlan& plan) {
     const Box& at = scaler.picture_box();
-    std::vector<Band>& rows = plan.row_bands;
-    std::vector<Band>& columns = plan.column_bands;
     const Box box = scaler.window_box(run);
-    bands_of(scaler.rows(), box.y - at.y, box.y - at.y + box.height, rows);
-    bands_of(scaler.columns(), box.x - at.x, box.x - at.x + box.width, columns);
-    for (const Band& row : rows) {
-        if (scaler.rows().share[row.begin] != full_share) {
-            plan.rows.push_back({box.x, at.y + row.begin, box.width, 1});
+    const auto [first_row, end_row] =
+        bands_over(plan.row_bands, box.y - at.y, box.y - at.y + box.height);
+    const auto [first_column, end_column] =
+        bands_over(plan.column_bands, box.x - at.x, box.x - at.x + box.width);
+    for (std::size_t r = first_row; r < end_row; ++r) {
+        // Clipped to the run's box, though a run's box begins and ends at a band's edges.
+        const Band& band = plan.row_bands.bands[r];
+        const int top = std::max(band.begin, box.y - at.y);
+        const int bottom = std::min(band.end, box.y - at.y + box.height);
+        if (scaler.rows().share[static_cast<std::size_t>(top)] != full_share) {
+            plan.rows.push_back({box.x, at.y + top, box.width, 1});
             continue;
         }
         const std::size_t first = plan.fills.size();
-        for (const Band& column : columns) {
-            const std::uint32_t pixel = scaler.window_pixel(picture, row.begin, column.begin);
+        for (std::size_t c = first_column; c < end_column; ++c) {
+            const Band& column = plan.column_bands.bands[c];
+            const int left = std::max(column.begin, box.x - at.x);
+            const int right = std::min(column.end, box.x - at.x + box.width);
+            const std::uint32_t pixel = scaler.window_pixel(picture, top, left);
             // Beside a fill of the same value on the same rows, it only grows that fill.
             if (plan.fills.size() > first && plan.fills.back().pixel == pixel) {
-                plan.fills.back().box.width += column.end - column.begin;
+                plan.fills.back().box.width += right - left;
                 continue;
             }
-            plan.fills.push_back({pixel,
-                                  {at.x + column.begin, at.y + row.begin, column.end - column.begin,
-                                   row.end - row.begin}});
+            plan.fills.push_back({pixel, {at.x + left, at.y + top, right - left, bottom - top}});
         }
     }
 }
@@ -138,6 +160,7 @@ long cost_of_filling(const FillPlan& plan, std::size_t fills, std::size_t rows) 
 void plan_fills(const PixelScaler& scaler, const std::uint8_t* picture,
                 const std::vector<Area>& runs, FillPlan& plan) {
     clear(plan);
+    fit_bands(scaler, plan);
     for (const Area& run : runs)
         add_run(scaler, picture, run, plan);
     finish(plan);
@@ -146,6 +169,7 @@ void plan_fills(const PixelScaler& scaler, const std::uint8_t* picture,
 void plan_changes(const PixelScaler& scaler, const std::uint8_t* picture,
                   const std::vector<Area>& runs, const std::vector<Area>& areas, FillPlan& plan) {
     clear(plan);
+    fit_bands(scaler, plan);
     plan.taken.assign(runs.size(), 0);
     for (const Area& area : areas) {
         const std::size_t fills = plan.fills.size(), rows = plan.rows.size();

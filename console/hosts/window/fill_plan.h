@@ -30,12 +30,19 @@ struct FillPlan {
     std::vector<Box> boxes;  // areas of the window sent whole, as pixels
     long box_pixels = 0;     // window pixels they hold
 
-    // Stretches of window pixels that show the same, kept from plan to plan so that planning
-    // allocates nothing once it has seen a presentation as large.
+    // Stretches of window pixels along an axis that show the same (inside one picture pixel, or
+    // one pixel that an edge crosses), over the whole axis, and the stretch each window pixel
+    // is in: made once for a layout, so that planning a run only looks them up.
     struct Band {
         int begin, end;
     };
-    std::vector<Band> row_bands, column_bands;
+    struct Bands {
+        std::vector<Band> bands;
+        std::vector<int> at;
+    };
+    Bands row_bands, column_bands;
+    Box laid_out{};                  // the picture's box the bands were made for
+    std::size_t laid_out_size = 0;   // and its picture's width + height
     std::vector<std::uint8_t> taken; // which runs an area has planned
 };
 
