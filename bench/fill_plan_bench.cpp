@@ -64,7 +64,7 @@ template <bool by_area> void plan_of_a_step(benchmark::State& state) {
         trail.advance();
         damage.take(trail.screen->pixels.data());
         if constexpr (by_area) {
-            plan_changes(scaler, trail.screen->pixels.data(), damage.runs(), damage.areas(), plan);
+            plan_changes(scaler, trail.screen->pixels.data(), damage, plan);
         } else {
             plan_fills(scaler, trail.screen->pixels.data(), damage.runs(), plan);
         }

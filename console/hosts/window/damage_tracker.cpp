@@ -96,11 +96,13 @@ void DamageTracker::resize(int width, int height) {
 void DamageTracker::take(const std::uint8_t* picture) {
     runs_.clear();
     areas_.clear();
+    area_of_run_.clear();
     if (all_dirty_) {
         std::copy_n(picture, taken_.size(), taken_.begin());
         if (width_ > 0 && height_ > 0) {
             runs_.push_back({0, 0, width_, height_});
             areas_.push_back(runs_.back());
+            area_of_run_.push_back(0);
         }
         all_dirty_ = false;
         return;
@@ -146,7 +148,10 @@ void DamageTracker::join_when_cheaper() {
     for (const Area& area : areas_)
         sent += size_of(area) + rectangle_cost_;
     const Area bounds = bounds_of(areas_);
-    if (size_of(bounds) + rectangle_cost_ <= sent) areas_.assign(1, bounds);
+    if (size_of(bounds) + rectangle_cost_ <= sent) {
+        areas_.assign(1, bounds);
+        area_of_run_.assign(runs_.size(), 0);
+    }
 }
 
 // Grows an area reaching the row above when that sends less than another rectangle would cost.
@@ -160,10 +165,12 @@ void DamageTracker::join_to_areas(const Area& run) {
         if (grown <= kept + (run.right - run.left) + rectangle_cost_) {
             area = {left, area.top, right, run.bottom};
             reaching_.push_back(index);
+            area_of_run_.push_back(index);
             return;
         }
     }
     areas_.push_back(run);
+    area_of_run_.push_back(areas_.size() - 1);
     reaching_.push_back(areas_.size() - 1);
 }
 

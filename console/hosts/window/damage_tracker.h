@@ -34,6 +34,8 @@ class DamageTracker {
 
     const std::vector<Area>& runs() const { return runs_; }
     const std::vector<Area>& areas() const { return areas_; }
+    // For each run, the area that covers it.
+    const std::vector<std::size_t>& area_of_runs() const { return area_of_run_; }
 
   private:
     void find_runs(const std::uint8_t* picture);
@@ -46,6 +48,7 @@ class DamageTracker {
     int area_cost_ = 700;             // in window pixels
     std::vector<std::uint8_t> taken_; // the picture as last taken
     std::vector<Area> runs_, areas_;
+    std::vector<std::size_t> area_of_run_;
     std::vector<std::size_t> open_, reaching_; // areas reaching the row above, and this row
 };
 

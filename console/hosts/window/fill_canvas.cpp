@@ -72,7 +72,7 @@ void FillCanvas::update(const std::uint8_t* picture, const DamageTracker& damage
         fill_bars();
         send(picture, box_);
     } else {
-        plan_changes(scaler_, picture, damage.runs(), damage.areas(), plan_);
+        plan_changes(scaler_, picture, damage, plan_);
         for (const Box& box : plan_.boxes)
             send(picture, box);
         fill(plan_);

@@ -107,6 +107,10 @@ bool by_value(const Fill& a, const Fill& b) {
     return a.box.y != b.box.y ? a.box.y < b.box.y : a.box.x < b.box.x;
 }
 
+// The window pixels of whole areas one presentation sends at most: with the requests around them
+// they stay within the 16 kB that Xlib writes to the server at once.
+constexpr long pixels_in_one_write = 2048;
+
 void clear(FillPlan& plan) {
     plan.fills.clear();
     plan.rows.clear();
@@ -127,13 +131,6 @@ void finish(FillPlan& plan) {
         if (i == 0 || plan.fills[i].pixel != plan.fills[i - 1].pixel) ++plan.values;
         plan.pixels += static_cast<long>(plan.fills[i].box.width) * plan.fills[i].box.height;
     }
-    for (const Box& box : plan.boxes)
-        plan.box_pixels += static_cast<long>(box.width) * box.height;
-}
-
-bool inside(const Area& run, const Area& area) {
-    return run.left >= area.left && run.right <= area.right && run.top >= area.top &&
-           run.bottom <= area.bottom;
 }
 
 // What filling the fills and sending the rows from `fills` and `rows` on costs, in window
@@ -167,28 +164,38 @@ void plan_fills(const PixelScaler& scaler, const std::uint8_t* picture,
 }
 
 void plan_changes(const PixelScaler& scaler, const std::uint8_t* picture,
-                  const std::vector<Area>& runs, const std::vector<Area>& areas, FillPlan& plan) {
+                  const DamageTracker& damage, FillPlan& plan) {
     clear(plan);
     fit_bands(scaler, plan);
-    plan.taken.assign(runs.size(), 0);
-    for (const Area& area : areas) {
+    const std::vector<Area>& runs = damage.runs();
+    const std::vector<std::size_t>& area_of = damage.area_of_runs();
+    // The runs of each area together, in the order they came: counted, then placed.
+    std::vector<std::size_t>& first = plan.first_run;
+    first.assign(damage.areas().size() + 1, 0);
+    for (const std::size_t area : area_of)
+        ++first[area + 1];
+    for (std::size_t a = 1; a < first.size(); ++a)
+        first[a] += first[a - 1];
+    plan.order.resize(runs.size());
+    std::vector<std::size_t>& next = plan.taken;
+    next.assign(first.begin(), first.end() - 1);
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        plan.order[next[area_of[i]]++] = i;
+    for (std::size_t a = 0; a < damage.areas().size(); ++a) {
         const std::size_t fills = plan.fills.size(), rows = plan.rows.size();
-        for (std::size_t i = 0; i < runs.size(); ++i) {
-            if (plan.taken[i] || !inside(runs[i], area)) continue;
-            plan.taken[i] = 1;
-            add_run(scaler, picture, runs[i], plan);
-        }
-        const Box box = scaler.window_box(area);
-        const long sending = pixels_request_cost + static_cast<long>(box.width) * box.height;
-        if (sending < cost_of_filling(plan, fills, rows)) {
+        for (std::size_t k = first[a]; k < first[a + 1]; ++k)
+            add_run(scaler, picture, runs[plan.order[k]], plan);
+        const Box box = scaler.window_box(damage.areas()[a]);
+        const long pixels = static_cast<long>(box.width) * box.height;
+        // Past what one write to the server holds, the server wakes a second time for the
+        // presentation, which costs more than any fill.
+        if (plan.box_pixels + pixels <= pixels_in_one_write &&
+            pixels_request_cost + pixels < cost_of_filling(plan, fills, rows)) {
+            plan.box_pixels += pixels;
             plan.fills.resize(fills);
             plan.rows.resize(rows);
             plan.boxes.push_back(box);
         }
-    }
-    // Every run lies in an area; one that did not would still be filled.
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-        if (!plan.taken[i]) add_run(scaler, picture, runs[i], plan);
     }
     finish(plan);
 }

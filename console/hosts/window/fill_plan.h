@@ -41,9 +41,9 @@ struct FillPlan {
         std::vector<int> at;
     };
     Bands row_bands, column_bands;
-    Box laid_out{};                  // the picture's box the bands were made for
-    std::size_t laid_out_size = 0;   // and its picture's width + height
-    std::vector<std::uint8_t> taken; // which runs an area has planned
+    Box laid_out{};                                   // the picture's box the bands were made for
+    std::size_t laid_out_size = 0;                    // and its picture's width + height
+    std::vector<std::size_t> first_run, order, taken; // the runs grouped by area
 };
 
 // What a request that sends pixels costs beyond its pixels, in window pixels sent: about 75 ns
@@ -64,7 +64,7 @@ void plan_fills(const PixelScaler& scaler, const std::uint8_t* picture,
 // change a few picture pixels wide crossing many rows, where each run would need a fill and a
 // mixed row of its own, is sent; a wide change of a few values is filled.
 void plan_changes(const PixelScaler& scaler, const std::uint8_t* picture,
-                  const std::vector<Area>& runs, const std::vector<Area>& areas, FillPlan& plan);
+                  const DamageTracker& damage, FillPlan& plan);
 
 // Whether the plan costs the server less than sending the pixels of `areas` (their window
 // pixels, as `scaler` lays them out), each area costing `area_cost` window pixels more.

@@ -93,7 +93,7 @@ TEST(FillPlan, FillsOverTheLastPictureGiveExactlyTheScalersNewOne) {
                 draw_trail(*screen, frame);
                 damage.take(picture);
                 if (by_area) {
-                    plan_changes(scaler, picture, damage.runs(), damage.areas(), plan);
+                    plan_changes(scaler, picture, damage, plan);
                 } else {
                     plan_fills(scaler, picture, damage.runs(), plan);
                 }
@@ -190,19 +190,21 @@ TEST(FillPlan, ASteepLineIsSentWholeAndAWideOneFilled) {
     PixelScaler scaler;
     scaler.lay_out(source_width, source_height, {0, 0, 960, 720}, xrgb8888, vga_palette());
     std::vector<std::uint8_t> picture(source_width * source_height, 0);
-    std::vector<Area> runs;
-    for (int y = 20; y < 40; ++y) {
+    DamageTracker damage;
+    damage.resize(source_width, source_height);
+    damage.take(picture.data());
+    for (int y = 20; y < 40; ++y)
         picture[static_cast<std::size_t>(y) * source_width + 100] = 9;
-        runs.push_back({100, y, 101, y + 1});
-    }
+    damage.take(picture.data());
     FillPlan plan;
-    plan_changes(scaler, picture.data(), runs, {{100, 20, 101, 40}}, plan);
+    plan_changes(scaler, picture.data(), damage, plan);
     EXPECT_TRUE(plan.fills.empty());
     EXPECT_TRUE(plan.rows.empty());
     EXPECT_EQ(plan.boxes, (std::vector<Box>{scaler.window_box({100, 20, 101, 40})}));
     for (int x = 10; x < 300; ++x)
         picture[61 * source_width + x] = 9;
-    plan_changes(scaler, picture.data(), {{10, 61, 300, 62}}, {{10, 61, 300, 62}}, plan);
+    damage.take(picture.data());
+    plan_changes(scaler, picture.data(), damage, plan);
     EXPECT_TRUE(plan.boxes.empty());
     EXPECT_EQ(plan.fills.size(), 1u);
     EXPECT_EQ(plan.rows.size(), 2u);
