@@ -50,29 +50,48 @@ static void send_one(int kind) {
     ++step;
     XRectangle rects[10];
     switch (kind) {
-    case 0: XNoOp(display); break;
-    case 1: XFillRectangle(display, window, gc, x, y, 3, 3); break;
+    case 0:
+        XNoOp(display);
+        break;
+    case 1:
+        XFillRectangle(display, window, gc, x, y, 3, 3);
+        break;
     case 2:
         XSetForeground(display, gc, step * 0x010203u);
         XFillRectangle(display, window, gc, x, y, 3, 3);
         break;
     case 3:
-        for (int i = 0; i < 10; ++i) rects[i] = (XRectangle){(short)(x + 6 * i), (short)y, 3, 3};
+        for (int i = 0; i < 10; ++i)
+            rects[i] = (XRectangle){(short)(x + 6 * i), (short)y, 3, 3};
         XFillRectangles(display, window, gc, rects, 10);
         break;
-    case 4: XFillRectangle(display, window, gc, x, y, 30, 30); break;
-    case 5: image->width = 17; image->height = 1; image->bytes_per_line = 17 * 4;
-        XPutImage(display, window, gc, image, 0, 0, x, y, 17, 1); break;
-    case 6: image->width = 9; image->height = 5; image->bytes_per_line = 9 * 4;
-        XPutImage(display, window, gc, image, 0, 0, x, y, 9, 5); break;
-    case 7: image->width = 64; image->height = 16; image->bytes_per_line = 64 * 4;
-        XPutImage(display, window, gc, image, 0, 0, x, y, 64, 16); break;
+    case 4:
+        XFillRectangle(display, window, gc, x, y, 30, 30);
+        break;
+    case 5:
+        image->width = 17;
+        image->height = 1;
+        image->bytes_per_line = 17 * 4;
+        XPutImage(display, window, gc, image, 0, 0, x, y, 17, 1);
+        break;
+    case 6:
+        image->width = 9;
+        image->height = 5;
+        image->bytes_per_line = 9 * 4;
+        XPutImage(display, window, gc, image, 0, 0, x, y, 9, 5);
+        break;
+    case 7:
+        image->width = 64;
+        image->height = 16;
+        image->bytes_per_line = 64 * 4;
+        XPutImage(display, window, gc, image, 0, 0, x, y, 64, 16);
+        break;
     }
 }
 
 static const char* names[] = {
-    "no-op", "fill 3x3", "set colour + fill 3x3", "fill 10 x 3x3", "fill 30x30",
-    "put 17x1", "put 9x5", "put 64x16",
+    "no-op",   "fill 3x3",  "set colour + fill 3x3", "fill 10 x 3x3", "fill 30x30", "put 17x1",
+    "put 9x5", "put 64x16",
 };
 
 int main(int argc, char** argv) {
@@ -88,16 +107,18 @@ int main(int argc, char** argv) {
     XGCValues values = {.graphics_exposures = False};
     gc = XCreateGC(display, window, GCGraphicsExposures, &values);
     image = XCreateImage(display, DefaultVisual(display, screen),
-                         (unsigned)DefaultDepth(display, screen), ZPixmap, 0, (char*)pixels, 64,
-                         64, 32, 64 * 4);
-    for (int i = 0; i < 64 * 64; ++i) pixels[i] = (unsigned)i * 0x010101u;
+                         (unsigned)DefaultDepth(display, screen), ZPixmap, 0, (char*)pixels, 64, 64,
+                         32, 64 * 4);
+    for (int i = 0; i < 64 * 64; ++i)
+        pixels[i] = (unsigned)i * 0x010101u;
     XSync(display, False);
     double sync_server = 0, sync_client = 0;
     for (int kind = -1; kind < (int)(sizeof names / sizeof *names); ++kind) {
         const long long s0 = schedstat_of(server), c0 = own_cpu();
         for (int b = 0; b < batches; ++b) {
             if (kind >= 0)
-                for (int i = 0; i < per_batch; ++i) send_one(kind);
+                for (int i = 0; i < per_batch; ++i)
+                    send_one(kind);
             XSync(display, False);
         }
         const double s = (double)(schedstat_of(server) - s0) / batches;
