@@ -7,9 +7,9 @@
 namespace console {
 namespace {
 
-const OptionSpec* find(std::span<const OptionSpec> table, std::string_view name) {
-    for (const OptionSpec& spec : table)
-        if (spec.name == name) return &spec;
+const OptionRule* find(std::span<const OptionRule> table, std::string_view name) {
+    for (const OptionRule& rule : table)
+        if (rule.name == name) return &rule;
     return nullptr;
 }
 
@@ -23,7 +23,7 @@ std::string quoted(std::string_view arg) {
 } // namespace
 
 CommandLine read_command_line(std::span<const std::string_view> args,
-                              std::span<const OptionSpec> table) {
+                              std::span<const OptionRule> table) {
     CommandLine line;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
@@ -31,19 +31,19 @@ CommandLine read_command_line(std::span<const std::string_view> args,
         if (!arg.starts_with('-') || arg == "-") continue;
         const std::string_view written = arg.substr(0, arg.find('='));
         const std::string_view name = written.substr(written.starts_with("--") ? 2 : 1);
-        const OptionSpec* spec = find(table, name);
-        if (spec == nullptr) {
+        const OptionRule* rule = find(table, name);
+        if (rule == nullptr) {
             line.error = "unknown option " + quoted(written);
             return line;
         }
-        GivenOption given{spec->id, {}};
+        GivenOption given{rule->id, {}};
         if (written.size() < arg.size()) {
-            if (!spec->takes_value) {
+            if (!rule->takes_value) {
                 line.error = "option " + quoted(written) + " takes no value";
                 return line;
             }
             given.value = arg.substr(written.size() + 1);
-        } else if (spec->takes_value) {
+        } else if (rule->takes_value) {
             if (i + 1 == args.size()) {
                 line.error = "option " + quoted(written) + " needs a value";
                 return line;
@@ -51,7 +51,7 @@ CommandLine read_command_line(std::span<const std::string_view> args,
             given.value = args[++i];
         }
         line.options.push_back(std::move(given));
-        if (spec->ends_reading) break;
+        if (rule->ends_reading) break;
     }
     return line;
 }

@@ -12,7 +12,7 @@
 // ignore. Any other dashed argument the table does not name is an error.
 namespace console {
 
-struct OptionSpec {
+struct OptionRule {
     std::string_view name; // without its dashes: "help", "h", "window-id"
     int id;                // the program's own name for it
     bool takes_value = false;
@@ -31,7 +31,7 @@ struct CommandLine {
 };
 
 CommandLine read_command_line(std::span<const std::string_view> args,
-                              std::span<const OptionSpec> table);
+                              std::span<const OptionRule> table);
 
 // Says `error` on standard error the way GNU tools do, with the hint to --help; gives 2, the
 // status of a command line that could not be used.

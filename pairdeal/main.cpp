@@ -14,7 +14,7 @@ namespace {
 
 enum Id { help, version, hold };
 
-constexpr std::array<console::OptionSpec, 5> options{{
+constexpr std::array<console::OptionRule, 5> options{{
     {"h", help, false, true},
     {"help", help, false, true},
     {"V", version, false, true},

@@ -11,7 +11,7 @@ namespace {
 
 enum Id { help, version, window, root, window_id, fps, delay, display, geometry };
 
-constexpr std::array<console::OptionSpec, 11> table{{
+constexpr std::array<console::OptionRule, 11> table{{
     {"h", help, false, true},
     {"help", help, false, true},
     {"V", version, false, true},

@@ -9,7 +9,7 @@ namespace {
 using console::GivenOption;
 
 enum Id { help, value, flag };
-constexpr std::array<console::OptionSpec, 4> table{{
+constexpr std::array<console::OptionRule, 4> table{{
     {"h", help, false, true},
     {"help", help, false, true},
     {"value", value, true},
