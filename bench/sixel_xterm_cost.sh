@@ -22,6 +22,8 @@ work=$(mktemp -d)
 Xvfb ":$display" -ac -nolisten tcp -screen 0 1600x1200x24 >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb; rm -rf "$work"' EXIT
+# dash runs no EXIT trap for a signal: each ends the script through it.
+trap 'exit 1' INT TERM HUP
 export DISPLAY=":$display"
 tries=0
 until xdpyinfo >/dev/null 2>&1; do

@@ -42,6 +42,8 @@ taskset -c "$server_core" Xvfb -displayfd 3 -ac -nolisten tcp -screen 0 ${screen
     3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb; rm -rf "$work"' EXIT
+# dash runs no EXIT trap for a signal: each ends the script through it.
+trap 'exit 1' INT TERM HUP
 read -r number <"$work/display" || { echo "no Xvfb"; exit 1; }
 export DISPLAY=":$number"
 pin="taskset -c $program_core"
