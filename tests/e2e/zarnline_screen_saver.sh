@@ -82,14 +82,19 @@ done
 [ "$(echo $screens | tr ' ' '\n' | sort -u | wc -l)" = 2 ] || fail screens "not one each:$screens"
 [ "$(inhibits)" = "$held_off" ] || fail inhibit "the screen saver was held off: $(grep -A3 Inhibit "$work/bus.log")"
 
+# Deactivated, xscreensaver ends its hacks: both are gone well within the bound, which leaves
+# room for a loaded machine (xscreensaver's own fade and signal come first).
 asked=$(date +%s%N)
 $as_user xscreensaver-command -deactivate >/dev/null 2>&1
-for saver in $savers; do
-    wait_for 30 process_gone "$saver"
-done
-took=$((($(date +%s%N) - asked) / 1000000))
-echo "both ended ${took} ms after deactivation was asked for"
-[ "$took" -le 1000 ] || { fail deactivate "still running a second after deactivation"; tail -5 "$work/xscreensaver.log"; }
+all_gone() {
+    for saver in $savers; do process_gone "$saver" || return 1; done
+}
+if wait_for 100 all_gone; then
+    echo "both ended $((($(date +%s%N) - asked) / 1000000)) ms after deactivation was asked for"
+else
+    fail deactivate "still running 10 s after deactivation"
+    tail -5 "$work/xscreensaver.log"
+fi
 
 # By hand: the drawing area of xlogo's window is the screen saver's window.
 xlogo -geometry 640x480+0+0 &

@@ -16,14 +16,16 @@ zarnline=${1:?usage: zarnline_screen_saver_held_off.sh PATH_TO_ZARNLINE DISPLAY_
 here=$(cd "$(dirname "$0")" && pwd)
 python=/usr/bin/python3
 # Everything from here on as the unprivileged user, in a session of its own and an environment
-# of nothing but what is set here.
+# of nothing but what is set here: written out in full already, so the harness keeps it (and
+# the session bus in it) rather than starting the script over.
 if [ -z "${ZARN_IN_TEST_SESSION:-}" ]; then
     for tool in setpriv dbus-run-session; do
         command -v "$tool" >/dev/null 2>&1 || { echo "$tool not found: skipped"; exit 77; }
     done
     [ "$(id -u)" = 0 ] || { echo "running as another user needs root: skipped"; exit 77; }
     exec setpriv --reuid=nobody --regid=nogroup --clear-groups \
-        env -i PATH=/usr/bin:/bin LANG=C.UTF-8 ZARN_IN_TEST_SESSION=1 \
+        env -i PATH=/usr/bin:/bin LANG=C.UTF-8 PYTHONDONTWRITEBYTECODE=1 ZARN_IN_TEST_SESSION=1 \
+        ZARN_E2E_HERMETIC=1 \
         dbus-run-session -- "$0" "$@"
 fi
 . "$here/window_harness.sh"
