@@ -117,7 +117,8 @@ void measure(const console::Box& box) {
         values.push_back(plan.values);
         rows.push_back(static_cast<long>(plan.rows.size()));
         row_pixels.push_back(plan.row_pixels);
-        cheaper.push_back(console::fills_are_cheaper(plan, scaler, damage.areas(), damage.area_cost()));
+        cheaper.push_back(
+            console::fills_are_cheaper(plan, scaler, damage.areas(), damage.area_cost()));
         shown = now;
     }
     print("changed window pixels", counts);
