@@ -32,14 +32,32 @@ test_support::Child start_zarnline(int slave, int master) {
         {master});
 }
 
-TEST(SlowLink, AKeyEndsZarnlineAtOnceAndTheTerminalIsGivenBack) {
+// An 80 x 25 pseudo-terminal, its modes as they were before the program started.
+class SlowLink : public testing::Test {
+  protected:
+    void SetUp() override {
+        winsize size{};
+        size.ws_row = 25;
+        size.ws_col = 80;
+        ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
+        tcgetattr(slave, &before);
+    }
+    void TearDown() override {
+        if (master >= 0) close(master);
+        if (slave >= 0) close(slave);
+    }
+    void expect_modes_given_back() const {
+        termios after{};
+        tcgetattr(slave, &after);
+        EXPECT_EQ(after.c_lflag, before.c_lflag);
+        EXPECT_EQ(after.c_iflag, before.c_iflag);
+    }
+
     int master = -1, slave = -1;
-    winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
-    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
     termios before{};
-    tcgetattr(slave, &before);
+};
+
+TEST_F(SlowLink, AKeyEndsZarnlineAtOnceAndTheTerminalIsGivenBack) {
     test_support::Child child = start_zarnline(slave, master);
     SlowTerminal terminal(master);
     ASSERT_TRUE(terminal.carry_until("\x1b[?1049h", test_support::patiently))
@@ -62,25 +80,13 @@ TEST(SlowLink, AKeyEndsZarnlineAtOnceAndTheTerminalIsGivenBack) {
     EXPECT_LT(took, test_support::promptly)
         << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
         << " ms from the key to the main screen";
-    termios after{};
-    tcgetattr(slave, &after);
-    EXPECT_EQ(after.c_lflag, before.c_lflag);
-    EXPECT_EQ(after.c_iflag, before.c_iflag);
-    close(master);
-    close(slave);
+    expect_modes_given_back();
 }
 
 // At 2 kB/s a whole sixel picture takes half a minute to get through: keys are read all the
 // while, a key ends the run at once, and what the terminal has not read of the picture is
 // dropped and ended, so the reset follows it within the little the kernel still holds.
-TEST(SlowLink, AtTwoKilobytesASecondAKeyEndsZarnlineInTheMiddleOfAPicture) {
-    int master = -1, slave = -1;
-    winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
-    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
-    termios before{};
-    tcgetattr(slave, &before);
+TEST_F(SlowLink, AtTwoKilobytesASecondAKeyEndsZarnlineInTheMiddleOfAPicture) {
     test_support::Child child = start_zarnline(slave, master);
     SlowTerminal terminal(master, 2000, "\x1b[4;325;800t\x1b[?63;1;2;4;6c");
     ASSERT_TRUE(terminal.carry_until("\x1bP", test_support::patiently)) << "no sixel";
@@ -94,15 +100,12 @@ TEST(SlowLink, AtTwoKilobytesASecondAKeyEndsZarnlineInTheMiddleOfAPicture) {
         exited = child.ended(status, 0ms);
     }
     const auto took = Clock::now() - pressed;
-    termios after{};
-    tcgetattr(slave, &after);
+    expect_modes_given_back();
     EXPECT_TRUE(exited && WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << "the key did not end it: status " << status;
     EXPECT_LT(took, test_support::promptly)
         << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
         << " ms from the key to the end";
-    EXPECT_EQ(after.c_lflag, before.c_lflag);
-    EXPECT_EQ(after.c_iflag, before.c_iflag);
 
     EXPECT_TRUE(terminal.carry_until("\x1b[?1049l", test_support::patiently))
         << "the main screen did not come back";
@@ -110,8 +113,6 @@ TEST(SlowLink, AtTwoKilobytesASecondAKeyEndsZarnlineInTheMiddleOfAPicture) {
     const auto picture = taken.rfind("\x1bP");
     EXPECT_LT(taken.find('\x18', picture), taken.find("\x1b[?1049l", picture))
         << "the picture was not ended before the reset";
-    close(master);
-    close(slave);
 }
 
 } // namespace
