@@ -1,5 +1,5 @@
-#include "console/hosts/window/damage_tracker.h"
-#include "console/hosts/window/fill_plan.h"
+#include "console/hosts/window/common/damage_tracker.h"
+#include "console/hosts/window/common/fill_plan.h"
 #include "console/model/draw_line.h"
 #include "console/model/letterbox.h"
 #include "console/model/vga_palette.h"

@@ -5,9 +5,9 @@
 // Usage: picture_change WIDTH HEIGHT
 #include "console/console.h"
 #include "console/hosts/headless/headless_host.h"
-#include "console/hosts/window/damage_tracker.h"
-#include "console/hosts/window/fill_plan.h"
-#include "console/hosts/window/pixel_scaler.h"
+#include "console/hosts/window/common/damage_tracker.h"
+#include "console/hosts/window/common/fill_plan.h"
+#include "console/hosts/window/common/pixel_scaler.h"
 #include "console/model/letterbox.h"
 #include "console/model/screen_model.h"
 #include "zarnline/trail.h"

@@ -1,4 +1,4 @@
-#include "console/hosts/window/window_host.h"
+#include "console/hosts/window/sdl/sdl_host.h"
 #include "console/model/draw_line.h"
 
 #include <SDL.h>
@@ -13,14 +13,14 @@ namespace {
 struct OffscreenWindow {
     OffscreenWindow() {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        host = console::WindowHost::connect();
+        host = console::SdlHost::connect();
         if (!host || !host->open_graphics()) std::abort();
         screen.mode = console::ScreenMode::graphics;
         host->present(screen);
     }
     ~OffscreenWindow() { host->finish(screen); }
 
-    std::unique_ptr<console::WindowHost> host;
+    std::unique_ptr<console::SdlHost> host;
     console::ScreenModel screen;
 };
 

@@ -2,7 +2,7 @@
 #include "console/console.h"
 #include "console/hosts/pixel/pixel_terminal_host.h"
 #include "console/hosts/report_only/report_only_host.h"
-#include "console/hosts/window/window_module.h"
+#include "console/hosts/window/loader/window_module.h"
 #include "console/system/display_probe.h"
 #include "console/system/signals.h"
 #include "zarnline/nothing_to_draw_on.h"

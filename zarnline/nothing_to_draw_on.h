@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/hosts/window/window_target.h"
+#include "console/hosts/window/loader/window_target.h"
 
 #include <string>
 

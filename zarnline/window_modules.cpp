@@ -1,6 +1,6 @@
 #include "zarnline/window_modules.h"
 
-#include "console/hosts/window/window_module.h"
+#include "console/hosts/window/loader/window_module.h"
 
 namespace zarnline {
 
@@ -15,7 +15,7 @@ std::vector<std::string> window_modules(const char* display, const char* wayland
     if (built.x11_window && console::plain_x11_first(display, video_driver)) {
         modules.emplace_back("zarnline-x11.so");
     }
-    if (built.sdl_window) modules.emplace_back("zarnline-window.so");
+    if (built.sdl_window) modules.emplace_back("zarnline-sdl.so");
     return modules;
 }
 

@@ -9,7 +9,7 @@ namespace zarnline {
 // module out, and Wayland with the SDL one.
 struct BuiltParts {
     bool x11_window = true; // zarnline-x11.so, on plain Xlib
-    bool sdl_window = true; // zarnline-window.so, on SDL2
+    bool sdl_window = true; // zarnline-sdl.so, on SDL2
     bool wayland = true;    // the SDL module on a Wayland compositor
 };
 

@@ -33,7 +33,7 @@ DISPLAY=:99 "$work/zarnline" </dev/null >"$work/out" 2>"$work/err"
 status=$?
 [ "$status" = 1 ] || { echo "FAIL (no module): exit status $status, not 1"; failures=1; }
 cmp -s "$work/out" "$work/want" || { echo "FAIL (no module): standard output:"; cat "$work/out"; failures=1; }
-grep -q "zarnline-window.so" "$work/err" || { echo "FAIL (no module): not told:"; cat "$work/err"; failures=1; }
+grep -q "zarnline-sdl.so" "$work/err" || { echo "FAIL (no module): not told:"; cat "$work/err"; failures=1; }
 grep -q "^zarnline: no window could be opened on the display named and standard output is not a terminal$" "$work/err" ||
     { echo "FAIL (no module): what was missing not told:"; cat "$work/err"; failures=1; }
 exit $failures

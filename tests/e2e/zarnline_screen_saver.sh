@@ -22,9 +22,9 @@ chmod 755 "$work"
 home="$work/home"
 mkdir "$home"
 # The window modules go with the program, as they lie beside it in the build tree.
-cp "$zarnline" "$(dirname "$zarnline")/zarnline-window.so" "$(dirname "$zarnline")/zarnline-x11.so" \
+cp "$zarnline" "$(dirname "$zarnline")/zarnline-sdl.so" "$(dirname "$zarnline")/zarnline-x11.so" \
     "$work/"
-chmod 755 "$work/zarnline" "$work/zarnline-window.so" "$work/zarnline-x11.so"
+chmod 755 "$work/zarnline" "$work/zarnline-sdl.so" "$work/zarnline-x11.so"
 cat >"$home/.xscreensaver" <<CONFIG
 timeout: 0:30:00
 lock: False

@@ -79,7 +79,7 @@ blanked() { xscreensaver-command -time 2>/dev/null | grep -q "screen blanked"; }
 
 # The desktop entry's program found on PATH, as the menu finds it; the modules beside it.
 mkdir "$work/bin"
-cp "$zarnline" "$(dirname "$zarnline")/zarnline-window.so" "$(dirname "$zarnline")/zarnline-x11.so" \
+cp "$zarnline" "$(dirname "$zarnline")/zarnline-sdl.so" "$(dirname "$zarnline")/zarnline-x11.so" \
     "$work/bin/"
 
 # held_off WHAT PID [child]: the hold seen by every daemon while the window is open; then a key

@@ -8,8 +8,8 @@ using zarnline::BuiltParts;
 using Modules = std::vector<std::string>;
 
 TEST(WindowModules, OnlyThoseBuiltAreTriedAndOnlyForADisplayTheyReach) {
-    const Modules both = {"zarnline-x11.so", "zarnline-window.so"};
-    const Modules sdl = {"zarnline-window.so"};
+    const Modules both = {"zarnline-x11.so", "zarnline-sdl.so"};
+    const Modules sdl = {"zarnline-sdl.so"};
     const Modules x11 = {"zarnline-x11.so"};
     const BuiltParts all;
     const BuiltParts no_sdl{.sdl_window = false};

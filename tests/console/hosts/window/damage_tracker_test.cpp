@@ -1,4 +1,4 @@
-#include "console/hosts/window/damage_tracker.h"
+#include "console/hosts/window/common/damage_tracker.h"
 #include "console/model/draw_line.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "console/hosts/window/fill_plan.h"
+#include "console/hosts/window/common/fill_plan.h"
 #include "console/model/draw_line.h"
 #include "console/model/vga_palette.h"
 

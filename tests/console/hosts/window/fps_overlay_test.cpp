@@ -1,4 +1,4 @@
-#include "console/hosts/window/fps_overlay.h"
+#include "console/hosts/window/common/fps_overlay.h"
 #include "console/model/glyph_painting.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,10 @@
-#include "console/hosts/window/pixel_scaler.h"
+#include "console/hosts/window/common/pixel_scaler.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
 #include <vector>
 
 // Last: Xlib's macros (None, Bool) would clash with the test library's names.
-#include "console/hosts/window/x11_window.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 // Before Xlib, whose None and Bool macros would otherwise rename parts of it.
 #include <gtest/gtest.h>
 // clang-format on
-#include "console/hosts/window/fill_canvas.h"
-#include "console/hosts/window/render_canvas.h"
+#include "console/hosts/window/xlib/fill_canvas.h"
+#include "console/hosts/window/xlib/render_canvas.h"
 #include "console/model/draw_line.h"
 #include "console/model/vga_palette.h"
 
@@ -26,27 +26,9 @@ using console::CanvasKind;
 using console::DamageTracker;
 using console::Refresh;
 using console::RenderCanvas;
-using console::StageAxis;
 using console::X11Window;
 
 constexpr int source_width = 320, source_height = 200;
-
-TEST(StageAxis, WholeMultiplesAreScaledByTheServerWhileItsStepIsExactEnough) {
-    struct Case {
-        int source, window;
-        StageAxis expected;
-    };
-    const Case cases[] = {
-        {320, 320, {320, 1}},   {320, 960, {320, 3}},   {200, 720, {720, 1}},
-        {320, 2880, {320, 9}},  {200, 2160, {2160, 1}}, {320, 1000, {1000, 1}},
-        {320, 300, {300, 1}},   {320, 4480, {320, 14}}, {320, 4800, {4800, 1}},
-        {200, 3600, {200, 18}}, {200, 3800, {3800, 1}}, {0, 100, {100, 1}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(console::stage_axis(c.source, c.window), c.expected)
-            << c.source << " over " << c.window;
-    }
-}
 
 class RenderCanvasTest : public ::testing::TestWithParam<CanvasKind> {
   protected:

@@ -1,4 +1,4 @@
-#include "console/hosts/window/session_bus_inhibit.h"
+#include "console/hosts/window/common/session_bus_inhibit.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,4 +1,4 @@
-#include "console/hosts/window/video_drivers.h"
+#include "console/hosts/window/sdl/video_drivers.h"
 
 #include <gtest/gtest.h>
 #include <map>

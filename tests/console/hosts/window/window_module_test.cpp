@@ -1,4 +1,4 @@
-#include "console/hosts/window/window_module.h"
+#include "console/hosts/window/loader/window_module.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "console/hosts/window/window_target.h"
+#include "console/hosts/window/loader/window_target.h"
 
 #include <gtest/gtest.h>
 

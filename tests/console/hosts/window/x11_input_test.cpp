@@ -2,8 +2,8 @@
 // Before Xlib, whose None and Bool macros would otherwise rename parts of it.
 #include <gtest/gtest.h>
 // clang-format on
-#include "console/hosts/window/session_bus_inhibit.h"
-#include "console/hosts/window/x11_input.h"
+#include "console/hosts/window/common/session_bus_inhibit.h"
+#include "console/hosts/window/x11/x11_input.h"
 
 #include <X11/keysym.h>
 #include <string>

@@ -1,0 +1,102 @@
+#include "console/hosts/window/loader/window_target.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+namespace console {
+
+std::chrono::steady_clock::duration presentation_interval(const WindowTarget& target,
+                                                          int refresh_hz) {
+    constexpr int screen_saver_rate = 30;
+    int rate = refresh_hz > 0 ? refresh_hz : 60;
+    if (target.in_screen_saver() && rate > screen_saver_rate) rate = screen_saver_rate;
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(1.0 / rate));
+}
+
+std::optional<std::uint32_t> window_id(const char* text) {
+    if (!text) return std::nullopt;
+    const bool hex = text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const char* digits = hex ? text + 2 : text;
+    // strtoul would take a sign or leading blanks; a window id has neither.
+    if (!std::isxdigit(static_cast<unsigned char>(digits[0]))) return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long id = std::strtoull(digits, &end, hex ? 16 : 10);
+    // X window ids are 29 bits; 0 is no window.
+    if (errno != 0 || *end != '\0' || id == 0 || id > 0x1fffffffULL) return std::nullopt;
+    return static_cast<std::uint32_t>(id);
+}
+
+namespace {
+
+constexpr int x_limit = 32767;
+
+// Reads the unsigned number at the front of `text`, as far as its digits go; nothing where
+// none is there or it passes `x_limit`.
+std::optional<int> take_number(std::string_view& text) {
+    int value = 0;
+    std::size_t digits = 0;
+    while (digits < text.size() && std::isdigit(static_cast<unsigned char>(text[digits]))) {
+        value = value * 10 + (text[digits] - '0');
+        if (value > x_limit) return std::nullopt;
+        ++digits;
+    }
+    if (digits == 0) return std::nullopt;
+    text.remove_prefix(digits);
+    return value;
+}
+
+// A signed offset, "+10" or "-0": the sign tells the edge it is measured from.
+bool take_offset(std::string_view& text, int& offset, bool& from_far_edge) {
+    if (text.empty() || (text[0] != '+' && text[0] != '-')) return false;
+    from_far_edge = text[0] == '-';
+    text.remove_prefix(1);
+    const std::optional<int> number = take_number(text);
+    if (!number) return false;
+    offset = *number;
+    return true;
+}
+
+} // namespace
+
+std::optional<WindowGeometry> parse_geometry(std::string_view text) {
+    WindowGeometry geometry;
+    if (text.starts_with('=')) text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    if (text[0] != '+' && text[0] != '-') {
+        const std::optional<int> width = take_number(text);
+        if (!width || text.empty() || (text[0] != 'x' && text[0] != 'X')) return std::nullopt;
+        text.remove_prefix(1);
+        const std::optional<int> height = take_number(text);
+        if (!height || *width == 0 || *height == 0) return std::nullopt;
+        geometry.width = *width;
+        geometry.height = *height;
+    }
+    if (!text.empty()) {
+        if (!take_offset(text, geometry.x, geometry.from_right) ||
+            !take_offset(text, geometry.y, geometry.from_bottom) || !text.empty())
+            return std::nullopt;
+        geometry.placed = true;
+    }
+    return geometry;
+}
+
+Box own_window_box(const WindowGeometry& asked, int fallback_width, int fallback_height,
+                   const Box& monitor, const Box& screen) {
+    Box box{0, 0, asked.width > 0 ? asked.width : fallback_width,
+            asked.height > 0 ? asked.height : fallback_height};
+    if (!asked.placed) {
+        box.x = monitor.x + (monitor.width - box.width) / 2;
+        box.y = monitor.y + (monitor.height - box.height) / 2;
+        return box;
+    }
+    box.x = asked.from_right ? screen.x + screen.width - box.width - asked.x : screen.x + asked.x;
+    box.y =
+        asked.from_bottom ? screen.y + screen.height - box.height - asked.y : screen.y + asked.y;
+    return box;
+}
+
+} // namespace console
