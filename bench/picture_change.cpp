@@ -60,11 +60,11 @@ std::pair<long, long> sent_window_pixels(console::DamageTracker& damage, const P
                                          const console::Box& box) {
     damage.take(now.data());
     long pixels = 0;
-    for (const console::Area& area : damage.areas()) {
-        const Span columns{reach(area.left, console::graphics_width, box.width).first,
-                           reach(area.right - 1, console::graphics_width, box.width).last};
-        const Span rows{reach(area.top, console::graphics_height, box.height).first,
-                        reach(area.bottom - 1, console::graphics_height, box.height).last};
+    for (const console::Box& area : damage.areas()) {
+        const Span columns{reach(area.x, console::graphics_width, box.width).first,
+                           reach(area.right() - 1, console::graphics_width, box.width).last};
+        const Span rows{reach(area.y, console::graphics_height, box.height).first,
+                        reach(area.bottom() - 1, console::graphics_height, box.height).last};
         pixels += static_cast<long>(columns.last - columns.first) * (rows.last - rows.first);
     }
     return {pixels, static_cast<long>(damage.areas().size())};

@@ -1,15 +1,8 @@
 #pragma once
 
-namespace console {
+#include "console/model/box.h"
 
-// A rectangle in whatever units its user counts: pixels, or terminal cells.
-struct Box {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    friend bool operator==(const Box&, const Box&) = default;
-};
+namespace console {
 
 // The largest box of the given aspect (width : height, in the same units) that fits in
 // width × height, rounded to the nearest unit and centred; the rest is border.

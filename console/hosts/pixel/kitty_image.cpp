@@ -2,6 +2,7 @@
 
 #include "console/hosts/pixel/base64.h"
 #include "console/hosts/pixel/zlib_on_demand.h"
+#include "console/model/letterbox.h"
 #include "console/terminal/encoder.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/model/letterbox.h"
+#include "console/model/box.h"
 #include "console/model/screen_model.h"
 #include "console/model/vga_palette.h"
 #include "console/terminal/capabilities.h"

@@ -1,5 +1,6 @@
 #include "console/hosts/pixel/sixel_image.h"
 
+#include "console/model/letterbox.h"
 #include "console/terminal/encoder.h"
 
 #include <algorithm>
@@ -102,34 +103,25 @@ void append_register(std::string& out, int index, Rgb colour) {
     append_number(out, percent(colour.blue));
 }
 
-// Terminal pixels that one image covers; its top left is a cell's top left.
-struct Region {
-    int left = 0;
-    int top = 0;
-    int right = 0; // exclusive
-    int bottom = 0;
-};
-
-// One image of the region at the cursor standing on its top left cell: every pixel of the
-// picture inside it, and none around the picture, where the cells' black shows. Some terminals
-// keep sixels as pieces of cells that a new image replaces whole: what the region's cells show
-// of the picture is painted again, changed or not. Colour registers are defined as each is
-// first used.
+// One image of `region`, terminal pixels whose top left is a cell's top left, at the cursor
+// standing on that cell: every pixel of the picture inside it, and none around the picture,
+// where the cells' black shows. Some terminals keep sixels as pieces of cells that a new image
+// replaces whole: what the region's cells show of the picture is painted again, changed or not.
+// Colour registers are defined as each is first used.
 void append_image(std::string& out, const GraphicsScreen& next, const RgbPalette& palette,
-                  const SixelLayout& layout, const Region& region) {
-    const int width = region.right - region.left;
-    append_cursor_position(out, region.top / layout.cell_height + 1,
-                           region.left / layout.cell_width + 1);
+                  const SixelLayout& layout, const Box& region) {
+    append_cursor_position(out, region.y / layout.cell_height + 1,
+                           region.x / layout.cell_width + 1);
     // Pixel aspect 1:1, and pixels no sixel sets stay as they are (P2 = 1), rather than take
     // the terminal's own background, which may be white.
     out += "\x1bP0;1;0q\"1;1;";
-    append_number(out, width);
+    append_number(out, region.width);
     out += ';';
-    append_number(out, region.bottom - region.top);
+    append_number(out, region.height);
 
     const Box& p = layout.picture;
-    const int first_x = std::max(region.left, p.x);
-    const int end_x = std::min(region.right, p.x + p.width);
+    const int first_x = std::max(region.x, p.x);
+    const int end_x = std::min(region.right(), p.x + p.width);
     std::vector<int> model_x(static_cast<std::size_t>(std::max(end_x - first_x, 0)));
     for (int x = first_x; x < end_x; ++x)
         model_x[static_cast<std::size_t>(x - first_x)] = (x - p.x) * graphics_width / p.width;
@@ -137,17 +129,16 @@ void append_image(std::string& out, const GraphicsScreen& next, const RgbPalette
     // On the heap: a band's 256 colour rows are kilobytes.
     const auto owned_band = std::make_unique<Band>();
     Band& band = *owned_band;
-    band.width = width;
-    for (int y = region.top; y < region.bottom; y += band_height) {
-        if (y > region.top) out += '-';
-        for (int r = 0; r < std::min(band_height, region.bottom - y); ++r) {
+    band.width = region.width;
+    for (int y = region.y; y < region.bottom(); y += band_height) {
+        if (y > region.y) out += '-';
+        for (int r = 0; r < std::min(band_height, region.bottom() - y); ++r) {
             const int row = model_row(layout, y + r);
             if (row < 0) continue;
             const std::size_t start = static_cast<std::size_t>(row * graphics_width);
             for (std::size_t x = 0; x < model_x.size(); ++x) {
                 const auto column = static_cast<std::size_t>(model_x[x]);
-                band.add(next.pixels[start + column], first_x - region.left + static_cast<int>(x),
-                         r);
+                band.add(next.pixels[start + column], first_x - region.x + static_cast<int>(x), r);
             }
         }
         for (std::size_t n = 0; n < band.used.size(); ++n) {
@@ -194,12 +185,12 @@ std::vector<bool> changed_cells(const GraphicsScreen& previous, const GraphicsSc
 }
 
 // The regions of cell row `row` that hold its changed cells, a group of them each.
-std::vector<Region> row_regions(const GraphicsScreen& previous, const GraphicsScreen& next,
-                                const SixelLayout& layout, int row) {
+std::vector<Box> row_regions(const GraphicsScreen& previous, const GraphicsScreen& next,
+                             const SixelLayout& layout, int row) {
     const std::vector<bool> changed = changed_cells(previous, next, layout, row);
     const int cells = static_cast<int>(changed.size());
     const Box& p = layout.picture;
-    std::vector<Region> regions;
+    std::vector<Box> regions;
     for (int first = 0; first < cells;) {
         if (!changed[static_cast<std::size_t>(first)]) {
             ++first;
@@ -208,9 +199,10 @@ std::vector<Region> row_regions(const GraphicsScreen& previous, const GraphicsSc
         int last = first;
         for (int cell = first + 1; cell < cells && cell <= last + most_gap + 1; ++cell)
             if (changed[static_cast<std::size_t>(cell)]) last = cell;
-        regions.push_back({first * layout.cell_width, row * layout.cell_height,
-                           std::min((last + 1) * layout.cell_width, p.x + p.width),
-                           std::min((row + 1) * layout.cell_height, p.y + p.height)});
+        regions.push_back(
+            Box::from_edges(first * layout.cell_width, row * layout.cell_height,
+                            std::min((last + 1) * layout.cell_width, p.x + p.width),
+                            std::min((row + 1) * layout.cell_height, p.y + p.height)));
         first = last + 1;
     }
     return regions;
@@ -218,7 +210,7 @@ std::vector<Region> row_regions(const GraphicsScreen& previous, const GraphicsSc
 
 // An image and its bytes.
 struct Piece {
-    Region region;
+    Box region;
     std::string bytes;
     bool taken = false;
 };
@@ -231,7 +223,7 @@ constexpr int most_piece_rows = 8;
 // image of both costs fewer bytes than two (each image defines its colours anew).
 std::string changed_pieces(const GraphicsScreen& previous, const GraphicsScreen& next,
                            const RgbPalette& palette, const SixelLayout& layout) {
-    const auto encode = [&](const Region& region) {
+    const auto encode = [&](const Box& region) {
         std::string bytes;
         append_image(bytes, next, palette, layout, region);
         return bytes;
@@ -240,15 +232,16 @@ std::string changed_pieces(const GraphicsScreen& previous, const GraphicsScreen&
     std::vector<Piece> open; // the pieces that reach the row above
     for (int row = layout.cells.y; row < layout.cells.y + layout.cells.height; ++row) {
         std::vector<Piece> reaching;
-        for (const Region& region : row_regions(previous, next, layout, row)) {
+        for (const Box& region : row_regions(previous, next, layout, row)) {
             Piece alone{region, encode(region)};
             for (Piece& above : open) {
-                const Region& a = above.region;
-                if (above.taken || a.right <= region.left || region.right <= a.left ||
-                    region.bottom - a.top > most_piece_rows * layout.cell_height)
+                const Box& a = above.region;
+                if (above.taken || a.right() <= region.x || region.right() <= a.x ||
+                    region.bottom() - a.y > most_piece_rows * layout.cell_height)
                     continue;
-                const Region both{std::min(a.left, region.left), a.top,
-                                  std::max(a.right, region.right), region.bottom};
+                const Box both =
+                    Box::from_edges(std::min(a.x, region.x), a.y,
+                                    std::max(a.right(), region.right()), region.bottom());
                 std::string joined = encode(both);
                 if (joined.size() < above.bytes.size() + alone.bytes.size()) {
                     above.taken = true;
@@ -299,8 +292,9 @@ std::string sixel_changes(const GraphicsScreen* previous, const GraphicsScreen& 
     std::string out;
     if (previous == nullptr) {
         append_image(out, next, palette, layout,
-                     {layout.cells.x * layout.cell_width, layout.cells.y * layout.cell_height,
-                      p.x + p.width, p.y + p.height});
+                     Box::from_edges(layout.cells.x * layout.cell_width,
+                                     layout.cells.y * layout.cell_height, p.x + p.width,
+                                     p.y + p.height));
         return out;
     }
     return changed_pieces(*previous, next, palette, layout);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "console/hosts/window/common/damage_tracker.h"
-#include "console/model/letterbox.h"
+#include "console/model/box.h"
 
 #include <cstdint>
 

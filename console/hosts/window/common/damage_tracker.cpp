@@ -71,15 +71,16 @@ int last_difference_near(const std::uint8_t* a, const std::uint8_t* b, int from,
     return last;
 }
 
-long size_of(const Area& area) {
-    return static_cast<long>(area.right - area.left) * (area.bottom - area.top);
+long size_of(const Box& area) {
+    return static_cast<long>(area.width) * area.height;
 }
 
-Area bounds_of(const std::vector<Area>& areas) {
-    Area bounds = areas.front();
-    for (const Area& area : areas) {
-        bounds = {std::min(bounds.left, area.left), std::min(bounds.top, area.top),
-                  std::max(bounds.right, area.right), std::max(bounds.bottom, area.bottom)};
+Box bounds_of(const std::vector<Box>& areas) {
+    Box bounds = areas.front();
+    for (const Box& area : areas) {
+        bounds = Box::from_edges(std::min(bounds.x, area.x), std::min(bounds.y, area.y),
+                                 std::max(bounds.right(), area.right()),
+                                 std::max(bounds.bottom(), area.bottom()));
     }
     return bounds;
 }
@@ -130,7 +131,7 @@ void DamageTracker::find_runs(const std::uint8_t* picture) {
             }
             x = first_difference(now, taken, last + 1, width_);
             std::copy(now + left, now + last + 1, taken + left);
-            runs_.push_back({left, y, last + 1, y + 1});
+            runs_.push_back({left, y, last + 1 - left, 1});
             join_to_areas(runs_.back());
         }
         open_.swap(reaching_);
@@ -145,9 +146,9 @@ void DamageTracker::set_rectangle_cost(int window_pixels, int window_pixels_per_
 // Scattered changes can make so many areas that one box over them all costs less.
 void DamageTracker::join_when_cheaper() {
     long sent = 0;
-    for (const Area& area : areas_)
+    for (const Box& area : areas_)
         sent += size_of(area) + rectangle_cost_;
-    const Area bounds = bounds_of(areas_);
+    const Box bounds = bounds_of(areas_);
     if (size_of(bounds) + rectangle_cost_ <= sent) {
         areas_.assign(1, bounds);
         area_of_run_.assign(runs_.size(), 0);
@@ -155,15 +156,15 @@ void DamageTracker::join_when_cheaper() {
 }
 
 // Grows an area reaching the row above when that sends less than another rectangle would cost.
-void DamageTracker::join_to_areas(const Area& run) {
+void DamageTracker::join_to_areas(const Box& run) {
     for (const std::size_t index : open_) {
-        Area& area = areas_[index];
-        const int left = std::min(area.left, run.left);
-        const int right = std::max(area.right, run.right);
-        const int grown = (right - left) * (run.bottom - area.top);
-        const int kept = (area.right - area.left) * (area.bottom - area.top);
-        if (grown <= kept + (run.right - run.left) + rectangle_cost_) {
-            area = {left, area.top, right, run.bottom};
+        Box& area = areas_[index];
+        const int left = std::min(area.x, run.x);
+        const int right = std::max(area.right(), run.right());
+        const int grown = (right - left) * (run.bottom() - area.y);
+        const int kept = area.width * area.height;
+        if (grown <= kept + run.width + rectangle_cost_) {
+            area = Box::from_edges(left, area.y, right, run.bottom());
             reaching_.push_back(index);
             area_of_run_.push_back(index);
             return;

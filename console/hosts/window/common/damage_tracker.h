@@ -1,15 +1,11 @@
 #pragma once
 
+#include "console/model/box.h"
+
 #include <cstdint>
 #include <vector>
 
 namespace console {
-
-// A rectangle of picture pixels, right and bottom exclusive.
-struct Area {
-    int left, top, right, bottom;
-    friend bool operator==(const Area&, const Area&) = default;
-};
 
 // What of a picture of palette indices the window must be sent again. A pixel is dirty while
 // the picture there differs from what was last taken; taking the damage makes the whole
@@ -32,14 +28,15 @@ class DamageTracker {
     // run and one area cover the whole picture.
     void take(const std::uint8_t* picture);
 
-    const std::vector<Area>& runs() const { return runs_; }
-    const std::vector<Area>& areas() const { return areas_; }
+    // In picture pixels; a run is one row tall.
+    const std::vector<Box>& runs() const { return runs_; }
+    const std::vector<Box>& areas() const { return areas_; }
     // For each run, the area that covers it.
     const std::vector<std::size_t>& area_of_runs() const { return area_of_run_; }
 
   private:
     void find_runs(const std::uint8_t* picture);
-    void join_to_areas(const Area& run);
+    void join_to_areas(const Box& run);
     void join_when_cheaper();
 
     int width_ = 0, height_ = 0;
@@ -47,7 +44,7 @@ class DamageTracker {
     int rectangle_cost_ = 48;         // in picture pixels
     int area_cost_ = 700;             // in window pixels
     std::vector<std::uint8_t> taken_; // the picture as last taken
-    std::vector<Area> runs_, areas_;
+    std::vector<Box> runs_, areas_;
     std::vector<std::size_t> area_of_run_;
     std::vector<std::size_t> open_, reaching_; // areas reaching the row above, and this row
 };

@@ -69,7 +69,7 @@ void join_rows(std::vector<Box>& rows) {
 }
 
 // Adds the fills and mixed rows of one run to the plan, unsorted and unjoined.
-void add_run(const PixelScaler& scaler, const std::uint8_t* picture, const Area& run,
+void add_run(const PixelScaler& scaler, const std::uint8_t* picture, const Box& run,
              FillPlan& plan) {
     const Box& at = scaler.picture_box();
     const Box box = scaler.window_box(run);
@@ -155,10 +155,10 @@ long cost_of_filling(const FillPlan& plan, std::size_t fills, std::size_t rows) 
 } // namespace
 
 void plan_fills(const PixelScaler& scaler, const std::uint8_t* picture,
-                const std::vector<Area>& runs, FillPlan& plan) {
+                const std::vector<Box>& runs, FillPlan& plan) {
     clear(plan);
     fit_bands(scaler, plan);
-    for (const Area& run : runs)
+    for (const Box& run : runs)
         add_run(scaler, picture, run, plan);
     finish(plan);
 }
@@ -167,7 +167,7 @@ void plan_changes(const PixelScaler& scaler, const std::uint8_t* picture,
                   const DamageTracker& damage, FillPlan& plan) {
     clear(plan);
     fit_bands(scaler, plan);
-    const std::vector<Area>& runs = damage.runs();
+    const std::vector<Box>& runs = damage.runs();
     const std::vector<std::size_t>& area_of = damage.area_of_runs();
     // The runs of each area together, in the order they came: counted, then placed.
     std::vector<std::size_t>& first = plan.first_run;
@@ -201,9 +201,9 @@ void plan_changes(const PixelScaler& scaler, const std::uint8_t* picture,
 }
 
 bool fills_are_cheaper(const FillPlan& plan, const PixelScaler& scaler,
-                       const std::vector<Area>& areas, int area_cost) {
+                       const std::vector<Box>& areas, int area_cost) {
     long sending = 0;
-    for (const Area& area : areas) {
+    for (const Box& area : areas) {
         const Box box = scaler.window_box(area);
         sending += area_cost + static_cast<long>(box.width) * box.height;
     }

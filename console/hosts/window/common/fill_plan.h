@@ -2,7 +2,7 @@
 
 #include "console/hosts/window/common/damage_tracker.h"
 #include "console/hosts/window/common/pixel_scaler.h"
-#include "console/model/letterbox.h"
+#include "console/model/box.h"
 
 #include <cstdint>
 #include <vector>
@@ -57,7 +57,7 @@ inline constexpr int pixels_request_cost = 36;
 // sent, and rows of a window row that leave a gap narrower than a request costs are joined, the
 // gap's unchanged pixels sent again.
 void plan_fills(const PixelScaler& scaler, const std::uint8_t* picture,
-                const std::vector<Area>& runs, FillPlan& plan);
+                const std::vector<Box>& runs, FillPlan& plan);
 
 // Plans each of the damaged `areas` its cheaper way, in the server's and Xlib's time: its runs
 // filled as plan_fills does (with their mixed rows), or its window box sent whole as pixels. A
@@ -69,6 +69,6 @@ void plan_changes(const PixelScaler& scaler, const std::uint8_t* picture,
 // Whether the plan costs the server less than sending the pixels of `areas` (their window
 // pixels, as `scaler` lays them out), each area costing `area_cost` window pixels more.
 bool fills_are_cheaper(const FillPlan& plan, const PixelScaler& scaler,
-                       const std::vector<Area>& areas, int area_cost);
+                       const std::vector<Box>& areas, int area_cost);
 
 } // namespace console

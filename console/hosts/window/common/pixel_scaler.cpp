@@ -100,11 +100,11 @@ std::uint32_t PixelScaler::pack(std::uint32_t rgb) const {
            channel(rgb & 0xff, format_.blue_loss, format_.blue_shift) | format_.opaque;
 }
 
-Box PixelScaler::window_box(const Area& area) const {
-    const int left = columns_.begin[area.left];
-    const int top = rows_.begin[area.top];
-    return {picture_.x + left, picture_.y + top, columns_.end[area.right] - left,
-            rows_.end[area.bottom] - top};
+Box PixelScaler::window_box(const Box& area) const {
+    const int left = columns_.begin[area.x];
+    const int top = rows_.begin[area.y];
+    return {picture_.x + left, picture_.y + top, columns_.end[area.right()] - left,
+            rows_.end[area.bottom()] - top};
 }
 
 std::uint32_t PixelScaler::column_colour(const std::uint8_t* row, int window_column) const {
@@ -187,7 +187,7 @@ void PixelScaler::convert_rows(const std::uint8_t* picture, const Box& box, std:
     }
 }
 
-void PixelScaler::convert(const std::uint8_t* picture, const Area& area, std::uint8_t* pixels,
+void PixelScaler::convert(const std::uint8_t* picture, const Box& area, std::uint8_t* pixels,
                           int pitch) const {
     const Box box = window_box(area);
     if (box.width <= 0 || box.height <= 0) return;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "console/hosts/window/common/damage_tracker.h"
-#include "console/model/letterbox.h"
+#include "console/model/box.h"
 #include "console/model/vga_palette.h"
 
 #include <array>
@@ -55,11 +55,11 @@ class PixelScaler {
 
     // The window pixels that show `area` of the picture, some of them shared with its
     // neighbours.
-    Box window_box(const Area& area) const;
+    Box window_box(const Box& area) const;
 
     // Writes the window pixels of `area` into `pixels` (the whole window, rows `pitch` bytes
     // apart) from `picture`, which may be read beyond the area where pixels are shared.
-    void convert(const std::uint8_t* picture, const Area& area, std::uint8_t* pixels,
+    void convert(const std::uint8_t* picture, const Box& area, std::uint8_t* pixels,
                  int pitch) const;
     // Writes the window pixels of `box` (inside the picture's box) into `pixels`, which holds
     // only that box, rows `pitch` bytes apart.

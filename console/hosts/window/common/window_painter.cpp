@@ -2,6 +2,7 @@
 
 #include "console/hosts/window/common/cheapest_canvas.h"
 #include "console/model/glyph_painting.h"
+#include "console/model/letterbox.h"
 #include "console/system/frame_pacer.h"
 
 namespace console {

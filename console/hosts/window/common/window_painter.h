@@ -3,7 +3,7 @@
 #include "console/hosts/window/common/canvas.h"
 #include "console/hosts/window/common/damage_tracker.h"
 #include "console/hosts/window/common/fps_overlay.h"
-#include "console/model/letterbox.h"
+#include "console/model/box.h"
 #include "console/model/screen_model.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/model/letterbox.h"
+#include "console/model/box.h"
 
 #include <chrono>
 #include <cstdint>

@@ -54,14 +54,14 @@ void SdlSurfaceCanvas::update(const std::uint8_t* picture, const DamageTracker& 
     if (refresh == Refresh::redraw)
         SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
     auto* pixels = static_cast<std::uint8_t*>(surface_->pixels);
-    for (const Area& run : damage.runs())
+    for (const Box& run : damage.runs())
         scaler_.convert(picture, run, pixels, surface_->pitch);
     if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
     rects_.clear();
     if (refresh != Refresh::changes) {
         rects_.push_back({0, 0, width_, height_});
     } else {
-        for (const Area& area : damage.areas()) {
+        for (const Box& area : damage.areas()) {
             const Box box = scaler_.window_box(area);
             if (box.width > 0 && box.height > 0)
                 rects_.push_back({box.x, box.y, box.width, box.height});

@@ -2,7 +2,7 @@
 
 #include "console/hosts/window/loader/window_target.h"
 #include "console/hosts/window/x11/x11_input.h"
-#include "console/model/letterbox.h"
+#include "console/model/box.h"
 
 #include <X11/Xlib.h>
 

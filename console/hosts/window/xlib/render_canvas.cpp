@@ -204,16 +204,16 @@ void RenderCanvas::update(const std::uint8_t* picture, const DamageTracker& dama
     if (shared_) {
         // The server may still be reading the last picture from here: whatever it reads early
         // has changed, so it is drawn again below.
-        for (const Area& run : damage.runs())
+        for (const Box& run : damage.runs())
             scaler_.convert(picture, run, shared_, columns_.size * 4);
     } else {
-        for (const Area& area : damage.areas()) {
+        for (const Box& area : damage.areas()) {
             const Box stage_box = scaler_.window_box(area);
             if (stage_box.width > 0 && stage_box.height > 0) upload(picture, stage_box);
         }
     }
     if (refresh == Refresh::changes) {
-        for (const Area& area : damage.areas()) {
+        for (const Box& area : damage.areas()) {
             const Box box = window_box(scaler_.window_box(area));
             if (box.width > 0 && box.height > 0) composite(box);
         }

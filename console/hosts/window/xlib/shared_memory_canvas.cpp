@@ -90,12 +90,12 @@ void SharedMemoryCanvas::update(const std::uint8_t* picture, const DamageTracker
                                 Refresh refresh) {
     // A new canvas is black, and nothing is ever drawn outside the picture's box.
     auto* pixels = reinterpret_cast<std::uint8_t*>(image_->data);
-    for (const Area& run : damage.runs())
+    for (const Box& run : damage.runs())
         scaler_.convert(picture, run, pixels, image_->bytes_per_line);
     if (refresh != Refresh::changes) {
         send({0, 0, width_, height_});
     } else {
-        for (const Area& area : damage.areas()) {
+        for (const Box& area : damage.areas()) {
             const Box box = scaler_.window_box(area);
             if (box.width > 0 && box.height > 0) send(box);
         }

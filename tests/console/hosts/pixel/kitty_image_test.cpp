@@ -1,5 +1,6 @@
 #include "console/hosts/pixel/kitty_image.h"
 #include "tests/console/hosts/pixel/random_lines.h"
+#include "tests/support/box_printer.h"
 #include "tests/support/picture_replay.h"
 
 #include <gtest/gtest.h>

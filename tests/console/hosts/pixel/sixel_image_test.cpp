@@ -1,6 +1,7 @@
 #include "console/hosts/pixel/sixel_image.h"
 #include "console/model/draw_line.h"
 #include "tests/console/hosts/pixel/random_lines.h"
+#include "tests/support/box_printer.h"
 #include "tests/support/picture_replay.h"
 
 #include <gtest/gtest.h>

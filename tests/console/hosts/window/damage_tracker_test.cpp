@@ -1,28 +1,23 @@
 #include "console/hosts/window/common/damage_tracker.h"
 #include "console/model/draw_line.h"
+#include "tests/support/box_printer.h"
 
 #include <gtest/gtest.h>
 #include <vector>
 
-namespace console {
-void PrintTo(const Area& a, std::ostream* out) {
-    *out << '[' << a.left << ',' << a.top << ' ' << a.right << ',' << a.bottom << ')';
-}
-} // namespace console
-
 namespace {
 
-using console::Area;
+using console::Box;
 using console::DamageTracker;
 
 constexpr int width = 320, height = 200;
 
-bool inside(const Area& area, int x, int y) {
-    return x >= area.left && x < area.right && y >= area.top && y < area.bottom;
+bool inside(const Box& area, int x, int y) {
+    return x >= area.x && x < area.right() && y >= area.y && y < area.bottom();
 }
 
-bool covered(const std::vector<Area>& areas, int x, int y) {
-    for (const Area& area : areas) {
+bool covered(const std::vector<Box>& areas, int x, int y) {
+    for (const Box& area : areas) {
         if (inside(area, x, y)) return true;
     }
     return false;
@@ -45,10 +40,10 @@ class Damage : public ::testing::Test {
                 ASSERT_TRUE(covered(tracker_.areas(), x, y)) << x << "," << y;
             }
         }
-        for (const Area& run : tracker_.runs()) {
-            EXPECT_EQ(run.bottom, run.top + 1);
-            EXPECT_TRUE(covered(tracker_.areas(), run.left, run.top));
-            EXPECT_TRUE(covered(tracker_.areas(), run.right - 1, run.top));
+        for (const Box& run : tracker_.runs()) {
+            EXPECT_EQ(run.height, 1);
+            EXPECT_TRUE(covered(tracker_.areas(), run.x, run.y));
+            EXPECT_TRUE(covered(tracker_.areas(), run.right() - 1, run.y));
         }
     }
 
@@ -57,12 +52,12 @@ class Damage : public ::testing::Test {
 };
 
 TEST_F(Damage, AllDirtyAfterAResizeAndCleanOnceTaken) {
-    const Area whole{0, 0, width, height};
+    const Box whole{0, 0, width, height};
     tracker_.resize(width, height);
     EXPECT_TRUE(tracker_.all_dirty());
     tracker_.take(picture_.pixels.data());
-    EXPECT_EQ(tracker_.runs(), std::vector<Area>{whole});
-    EXPECT_EQ(tracker_.areas(), std::vector<Area>{whole});
+    EXPECT_EQ(tracker_.runs(), std::vector<Box>{whole});
+    EXPECT_EQ(tracker_.areas(), std::vector<Box>{whole});
     EXPECT_FALSE(tracker_.all_dirty());
     tracker_.take(picture_.pixels.data());
     EXPECT_TRUE(tracker_.runs().empty());
@@ -80,14 +75,14 @@ TEST_F(Damage, RunsHoldExactlyTheChangesOfAFewPixels) {
     picture_.at(259, 101) = 6; // one wider: two runs
     picture_.at(319, 199) = 4;
     tracker_.take(picture_.pixels.data());
-    const std::vector<Area> want{{0, 0, 1, 1},         {319, 0, 320, 1},     {100, 50, 106, 51},
-                                 {203, 100, 212, 101}, {250, 101, 251, 102}, {259, 101, 260, 102},
-                                 {319, 199, 320, 200}};
+    const std::vector<Box> want{{0, 0, 1, 1},     {319, 0, 1, 1},   {100, 50, 6, 1},
+                                {203, 100, 9, 1}, {250, 101, 1, 1}, {259, 101, 1, 1},
+                                {319, 199, 1, 1}};
     EXPECT_EQ(tracker_.runs(), want);
     // Drawn back to what was taken, the same pixels are dirty again.
     picture_.at(105, 50) = 0;
     tracker_.take(picture_.pixels.data());
-    EXPECT_EQ(tracker_.runs(), (std::vector<Area>{{105, 50, 106, 51}}));
+    EXPECT_EQ(tracker_.runs(), (std::vector<Box>{{105, 50, 1, 1}}));
 }
 
 TEST_F(Damage, TrailLinesGiveFewAreasCoveringEveryChange) {
@@ -116,7 +111,7 @@ TEST_F(Damage, ScatteredChangesBecomeOneBoxWhereThatCostsLess) {
     }
     tracker_.set_rectangle_cost(1000, 10);
     take_and_check(before);
-    EXPECT_EQ(tracker_.areas(), (std::vector<Area>{{5, 10, 312, 188}}));
+    EXPECT_EQ(tracker_.areas(), (std::vector<Box>{{5, 10, 307, 178}}));
 
     tracker_.resize(320, 200);
     tracker_.take(before.pixels.data());

@@ -1,6 +1,8 @@
 #include "console/hosts/window/common/fill_plan.h"
 #include "console/model/draw_line.h"
+#include "console/model/letterbox.h"
 #include "console/model/vga_palette.h"
+#include "tests/support/box_printer.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -124,7 +126,7 @@ TEST(FillPlan, NeighboursOfOneColourJoinAndEachValueComesOnce) {
     for (int x = 10; x < 20; ++x)
         picture[50 * source_width + x] = 4;
     FillPlan plan;
-    plan_fills(scaler, picture.data(), {{10, 50, 20, 51}}, plan);
+    plan_fills(scaler, picture.data(), {{10, 50, 10, 1}}, plan);
     // At 3 x exactly no edge mixes: one fill of ten picture pixels' window pixels.
     ASSERT_EQ(plan.fills.size(), 1u);
     EXPECT_EQ(plan.fills[0].box, (Box{30, 150, 30, 3}));
@@ -132,7 +134,7 @@ TEST(FillPlan, NeighboursOfOneColourJoinAndEachValueComesOnce) {
     EXPECT_EQ(plan.pixels, 90);
     for (int x = 10; x < 20; x += 2)
         picture[50 * source_width + x] = 1;
-    plan_fills(scaler, picture.data(), {{10, 50, 20, 51}}, plan);
+    plan_fills(scaler, picture.data(), {{10, 50, 10, 1}}, plan);
     EXPECT_EQ(plan.fills.size(), 10u);
     EXPECT_EQ(plan.values, 2);
     for (std::size_t i = 1; i < plan.fills.size(); ++i)
@@ -148,7 +150,7 @@ TEST(FillPlan, AMixedRowIsSentOnceForBothRowsItMixes) {
     picture[10 * source_width + 5] = 4;
     picture[11 * source_width + 5] = 2;
     FillPlan plan;
-    plan_fills(scaler, picture.data(), {{5, 10, 6, 11}, {5, 11, 6, 12}}, plan);
+    plan_fills(scaler, picture.data(), {{5, 10, 1, 1}, {5, 11, 1, 1}}, plan);
     // Picture rows 10 and 11 cover window rows [36, 39.6) and [39.6, 43.2).
     EXPECT_EQ(plan.rows, (std::vector<Box>{{15, 39, 3, 1}, {15, 43, 3, 1}}));
     EXPECT_EQ(plan.row_pixels, 6);
@@ -200,7 +202,7 @@ TEST(FillPlan, ASteepLineIsSentWholeAndAWideOneFilled) {
     plan_changes(scaler, picture.data(), damage, plan);
     EXPECT_TRUE(plan.fills.empty());
     EXPECT_TRUE(plan.rows.empty());
-    EXPECT_EQ(plan.boxes, (std::vector<Box>{scaler.window_box({100, 20, 101, 40})}));
+    EXPECT_EQ(plan.boxes, (std::vector<Box>{scaler.window_box({100, 20, 1, 20})}));
     for (int x = 10; x < 300; ++x)
         picture[61 * source_width + x] = 9;
     damage.take(picture.data());

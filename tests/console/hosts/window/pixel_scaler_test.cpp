@@ -1,4 +1,5 @@
 #include "console/hosts/window/common/pixel_scaler.h"
+#include "tests/support/box_printer.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -115,9 +116,9 @@ TEST(PixelScaler, ConvertsTheAreaIntoItsBoxAndNothingElse) {
     const std::uint8_t picture[] = {1, 2, 3, 4, 5, 6, 7, 15};
     PixelScaler scaler;
     scaler.lay_out(4, 2, {1, 1, 8, 4}, argb8888, vga_palette());
-    EXPECT_EQ(scaler.window_box({1, 0, 3, 2}), (Box{3, 1, 4, 4}));
+    EXPECT_EQ(scaler.window_box({1, 0, 2, 2}), (Box{3, 1, 4, 4}));
     Window window(10, 6);
-    scaler.convert(picture, {1, 0, 3, 2}, window.bytes(), window.pitch());
+    scaler.convert(picture, {1, 0, 2, 2}, window.bytes(), window.pitch());
     for (int y = 0; y < 6; ++y) {
         for (int x = 0; x < 10; ++x) {
             std::uint32_t want = Window::untouched;

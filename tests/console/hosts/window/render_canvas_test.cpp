@@ -9,6 +9,7 @@
 #include "console/hosts/window/xlib/fill_canvas.h"
 #include "console/hosts/window/xlib/render_canvas.h"
 #include "console/model/draw_line.h"
+#include "console/model/letterbox.h"
 #include "console/model/vga_palette.h"
 
 #include <X11/Xutil.h>
@@ -19,7 +20,6 @@
 
 namespace {
 
-using console::Area;
 using console::Box;
 using console::Canvas;
 using console::CanvasKind;

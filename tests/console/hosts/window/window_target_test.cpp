@@ -1,4 +1,5 @@
 #include "console/hosts/window/loader/window_target.h"
+#include "tests/support/box_printer.h"
 
 #include <gtest/gtest.h>
 
