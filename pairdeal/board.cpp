@@ -44,7 +44,7 @@ void show_board() {
               card_top = 2;
               card_left = 5;
           });
-    while (checked(card <= 40)) {
+    while (as_step(card <= 40)) {
         draw_card();
         steps([] {
             card_left += 6;

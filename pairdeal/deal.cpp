@@ -48,8 +48,8 @@ void show_title_screen() {
 // comparison again from position 1.
 void make_distinct() {
     scan_index = 1;
-    while (checked(scan_index < position)) {
-        if (checked(deal[position] == deal[scan_index])) {
+    while (as_step(scan_index < position)) {
+        if (as_step(deal[position] == deal[scan_index])) {
             steps([] {
                 deal[position] = draw_value();
                 scan_index = 0;
