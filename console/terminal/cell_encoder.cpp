@@ -1,11 +1,13 @@
 #include "console/terminal/cell_encoder.h"
 
+#include "console/terminal/sequences.h"
+
 namespace console {
 namespace {
 
 void set_reverse(std::string& out, Pen& pen, bool reverse) {
     if (pen.reverse == reverse) return;
-    out += reverse ? "\x1b[7m" : "\x1b[27m";
+    out += reverse ? reverse_video_on : reverse_video_off;
     pen.reverse = reverse;
 }
 
@@ -41,10 +43,7 @@ std::string encode_changes(const CellGrid* previous, const CellGrid& next,
     Pen pen;
     encode_cells(cells, previous, next, pen, characters, next.columns);
     if (cells.empty()) return cells;
-    std::string out(begin_synchronized);
-    out += cells;
-    out += end_synchronized;
-    return out;
+    return framed(synchronized_update, {cells});
 }
 
 } // namespace console

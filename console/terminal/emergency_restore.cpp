@@ -1,5 +1,7 @@
 #include "console/terminal/emergency_restore.h"
 
+#include "console/terminal/sequences.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>

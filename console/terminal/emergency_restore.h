@@ -8,20 +8,14 @@
 // still runs normally.
 namespace console {
 
-// What ends output cut off anywhere, before a reset goes after it: CAN ends a string (a sixel's
-// ESC P, a kitty image's ESC _) in terminals of the VT family and ST in the others, and the
-// end of a synchronized update lets the terminal show again; where nothing was cut off, each
-// does nothing.
-constexpr std::string_view cut_output_end = "\x18\x1b\\\x1b[?2026l";
-
 // The modes to put back on `in_fd` (none when `modes` is null) and the sequences that undo
 // what was written to `out_fd`; replaces what was armed before.
 void arm_emergency_restore(int in_fd, const termios* modes, int out_fd, std::string_view reset);
 void disarm_emergency_restore();
 
 // Async-signal-safe: the armed modes back with tcsetattr, held output released and what is
-// still queued dropped, then `cut_output_end` and the reset written, as far as the terminal
-// takes them within 0.3 s. Runs at most once per arming.
+// still queued dropped, then `cut_output_end` (sequences.h) and the reset written, as far as the
+// terminal takes them within 0.3 s. Runs at most once per arming.
 void run_emergency_restore();
 
 } // namespace console

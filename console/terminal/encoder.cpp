@@ -1,5 +1,7 @@
 #include "console/terminal/encoder.h"
 
+#include "console/terminal/sequences.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
@@ -23,7 +25,7 @@ int step_cost(int count) {
 
 void append_step(std::string& out, int count, char final) {
     if (count == 0) return;
-    out += "\x1b[";
+    out += csi;
     if (count > 1) append_number(out, count);
     out += final;
 }
@@ -111,7 +113,7 @@ void append_number(std::string& out, int value) {
 }
 
 void append_cursor_position(std::string& out, int row, int column) {
-    out += "\x1b[";
+    out += csi;
     if (row != 1 || column != 1) {
         append_number(out, row);
         if (column != 1) {
@@ -142,7 +144,7 @@ void write_colours(std::string& out, Colours& shown, std::optional<TerminalColou
     const bool set_foreground =
         foreground && *foreground != terminal_default && shown.foreground != foreground;
     const bool set_background = background != terminal_default && shown.background != background;
-    if (set_foreground || set_background) out += "\x1b[";
+    if (set_foreground || set_background) out += csi;
     if (set_foreground) append_colour(out, true, *foreground);
     if (set_foreground && set_background) out += ';';
     if (set_background) append_colour(out, false, background);

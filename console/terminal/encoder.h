@@ -3,32 +3,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
-// The bytes every terminal presenter writes: cursor moves, colours, synchronized output. Pure:
-// each appends to a string and keeps what the terminal now shows in a small state value.
+// The bytes every terminal presenter computes: cursor moves and colours (the fixed ones and the
+// frames are in sequences.h). Pure: each appends to a string and keeps what the terminal now
+// shows in a small state value.
 namespace console {
-
-constexpr std::string_view begin_synchronized = "\x1b[?2026h";
-constexpr std::string_view end_synchronized = "\x1b[?2026l";
-constexpr std::string_view reset_colours = "\x1b[0m";
-
-// Modes a full-screen host sets on entry and puts back on the way out.
-constexpr std::string_view hide_cursor = "\x1b[?25l";
-constexpr std::string_view show_cursor = "\x1b[?25h";
-// With autowrap off, a cell written in the bottom right corner never scrolls the screen.
-constexpr std::string_view autowrap_off = "\x1b[?7l";
-constexpr std::string_view autowrap_on = "\x1b[?7h";
-constexpr std::string_view enter_alternate_screen = "\x1b[?1049h";
-constexpr std::string_view leave_alternate_screen = "\x1b[?1049l";
-// The cursor home and the whole screen erased, in the colours set now.
-constexpr std::string_view home_and_erase = "\x1b[H\x1b[2J";
-constexpr std::string_view erase_screen = "\x1b[2J";
-
-// Requests whose answers come back as input.
-constexpr std::string_view status_request = "\x1b[5n";
-constexpr std::string_view cursor_position_request = "\x1b[6n";
-constexpr std::string_view window_pixels_request = "\x1b[14t";
 
 // Decimal digits of `value` (not negative).
 void append_number(std::string& out, int value);

@@ -1,12 +1,14 @@
 #include "console/terminal/owed_answers.h"
 
+#include "console/terminal/sequences.h"
+
 #include <algorithm>
 
 namespace console {
 
 std::optional<Asked> answer_kind(std::string_view reply) {
-    if (reply.size() < 3 || !reply.starts_with("\x1b[")) return std::nullopt;
-    const std::string_view body = reply.substr(2, reply.size() - 3);
+    if (reply.size() < 3 || !reply.starts_with(csi)) return std::nullopt;
+    const std::string_view body = reply.substr(csi.size(), reply.size() - csi.size() - 1);
     const bool plain = std::all_of(body.begin(), body.end(),
                                    [](char c) { return (c >= '0' && c <= '9') || c == ';'; });
     if (!plain) return std::nullopt;

@@ -1,5 +1,7 @@
 #include "console/terminal/terminal_replies.h"
 
+#include "console/terminal/sequences.h"
+
 #include <algorithm>
 #include <charconv>
 #include <vector>
@@ -26,8 +28,8 @@ constexpr std::string_view utf8_probe = "\x1b[2H\xc3\xa9\x1b[6n\x1b[2H\x1b[K";
 // know, and the console is no multiplexer: it is not asked what it is.
 constexpr Question first_round[] = {
     {"\x1b[>q", false, true, false},
-    {"\x1b[14t", true, true, false},
-    {"\x1b[5n", true, true, false},
+    {window_pixels_request, true, true, false},
+    {status_request, true, true, false},
 };
 
 // Strings; the second round. The kitty query names image 31, a one-pixel image the terminal
@@ -80,8 +82,8 @@ std::vector<int> parameters(std::string_view body) {
 std::string_view string_body(std::string_view reply, std::string_view intro) {
     if (!reply.starts_with(intro)) return {};
     reply.remove_prefix(intro.size());
-    if (reply.ends_with("\x1b\\")) {
-        reply.remove_suffix(2);
+    if (reply.ends_with(string_terminator)) {
+        reply.remove_suffix(string_terminator.size());
     } else if (reply.ends_with('\a')) {
         reply.remove_suffix(1);
     } else {
@@ -173,7 +175,7 @@ bool TerminalAnswers::multiplexer() const {
 }
 
 void take_reply(TerminalAnswers& answers, std::string_view reply) {
-    if (reply.starts_with("\x1b_G")) {
+    if (reply.starts_with(kitty_command.open)) {
         if (reply.starts_with("\x1b_Gi=31;OK")) answers.kitty_graphics = true;
         // kitty names the frame too: "i=7530,r=1;OK".
         const std::size_t message = reply.find(';');
@@ -186,7 +188,7 @@ void take_reply(TerminalAnswers& answers, std::string_view reply) {
         terminal_capability(answers, string_body(reply, "\x1bP1+r"));
     } else if (reply.starts_with("\x1bP>|")) {
         answers.version = string_body(reply, "\x1bP>|");
-    } else if (reply.size() >= 3 && reply.starts_with("\x1b[")) {
+    } else if (reply.size() >= 3 && reply.starts_with(csi)) {
         if (reply.back() == 'c' && reply[2] == '?') device_attributes(answers, reply);
         if (reply.back() == 't') window_report(answers, reply);
         if (reply.back() == 'R') cursor_report(answers, reply);

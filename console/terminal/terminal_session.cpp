@@ -2,6 +2,7 @@
 
 #include "console/system/signals.h"
 #include "console/terminal/emergency_restore.h"
+#include "console/terminal/sequences.h"
 #include "console/terminal/terminal_size.h"
 
 #include <algorithm>

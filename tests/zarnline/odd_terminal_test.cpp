@@ -2,7 +2,7 @@
 // input and never ends the run, a key and a terminating signal end it at once whatever the
 // size, and a crash in the middle of a picture still gives the terminal back.
 #include "console/terminal/answer_wait.h"
-#include "console/terminal/emergency_restore.h"
+#include "console/terminal/sequences.h"
 #include "tests/support/program_on_pty.h"
 
 #include <cctype>

@@ -4,15 +4,13 @@
 #include "console/hosts/pixel/zlib_on_demand.h"
 #include "console/model/letterbox.h"
 #include "console/terminal/encoder.h"
+#include "console/terminal/sequences.h"
 
 #include <algorithm>
 #include <optional>
 
 namespace console {
 namespace {
-
-constexpr const char* apc_start = "\x1b_G";
-constexpr const char* apc_end = "\x1b\\";
 
 std::string rgb_pixels(const GraphicsScreen& screen, const RgbPalette& palette) {
     std::string raw;
@@ -101,11 +99,12 @@ std::optional<Changes> changed_bounds(const GraphicsScreen& previous, const Grap
     return Changes{{left, top, right - left + 1, bottom - top + 1}, count};
 }
 
-std::string edit_command(const Box& box, const std::string& payload) {
-    return apc_start + std::string("a=f,r=1,q=2,f=32,o=z,i=") + std::to_string(kitty_image_id) +
-           ",x=" + std::to_string(box.x) + ",y=" + std::to_string(box.y) +
-           ",s=" + std::to_string(box.width) + ",v=" + std::to_string(box.height) + ";" + payload +
-           apc_end;
+void append_edit_command(std::string& out, const Box& box, const std::string& payload) {
+    append_kitty_command(out,
+                         "a=f,r=1,q=2,f=32,o=z,i=" + std::to_string(kitty_image_id) +
+                             ",x=" + std::to_string(box.x) + ",y=" + std::to_string(box.y) +
+                             ",s=" + std::to_string(box.width) + ",v=" + std::to_string(box.height),
+                         payload);
 }
 
 // One edit for the box when its payload fits in a chunk, else its two halves each on their
@@ -119,7 +118,7 @@ void append_edits(std::string& out, const GraphicsScreen& previous, const Graphi
         const std::string payload =
             base64_encode(zlib_compress(rgba_changes(previous, next, palette, *box)));
         if (payload.size() <= kitty_chunk_limit || changes->count == 1) {
-            out += edit_command(*box, payload);
+            append_edit_command(out, *box, payload);
             return;
         }
     }
@@ -150,7 +149,9 @@ Box kitty_cells(int columns, int rows, int cell_width, int cell_height) {
 }
 
 std::string kitty_delete_picture() {
-    return apc_start + std::string("a=d,d=I,q=2,i=") + std::to_string(kitty_image_id) + apc_end;
+    std::string out;
+    append_kitty_command(out, "a=d,d=I,q=2,i=" + std::to_string(kitty_image_id));
+    return out;
 }
 
 KittyPlacement kitty_placement(int columns, int rows, int pixel_width, int pixel_height) {
@@ -189,11 +190,9 @@ std::string kitty_whole_picture(const GraphicsScreen& screen, const RgbPalette& 
     if (!scaled) keys += ",c=" + std::to_string(cells.width) + ",r=" + std::to_string(cells.height);
     for (std::size_t at = 0; at < payload.size() || at == 0; at += kitty_chunk_limit) {
         const bool last = at + kitty_chunk_limit >= payload.size();
-        out += apc_start;
-        if (at == 0) out += keys + ",";
-        out += last ? "m=0;" : "m=1;";
-        out.append(payload, at, kitty_chunk_limit);
-        out += apc_end;
+        const std::string_view more = last ? "m=0" : "m=1";
+        append_kitty_command(out, at == 0 ? keys + "," + std::string(more) : std::string(more),
+                             std::string_view(payload).substr(at, kitty_chunk_limit));
     }
     return out;
 }

@@ -4,7 +4,7 @@
 #include "console/hosts/pixel/kitty_sink.h"
 #include "console/hosts/pixel/sixel_sink.h"
 #include "console/hosts/pixel/zlib_on_demand.h"
-#include "console/terminal/encoder.h"
+#include "console/terminal/sequences.h"
 
 namespace console {
 
@@ -25,14 +25,10 @@ std::unique_ptr<PictureSink> make_picture_sink(WayOfDrawing way,
 }
 
 std::string framed_picture(const std::string& changes, bool whole, ColourDepth colours) {
-    std::string out(begin_synchronized);
-    if (whole) {
-        out += colours == ColourDepth::basic16 ? "\x1b[0;40m" : "\x1b[0;48;5;16m";
-        out += erase_screen;
-    }
-    out += changes;
-    out += end_synchronized;
-    return out;
+    if (!whole) return framed(synchronized_update, {changes});
+    const std::string_view black =
+        colours == ColourDepth::basic16 ? "\x1b[0;40m" : "\x1b[0;48;5;16m";
+    return framed(synchronized_update, {black, erase_screen, changes});
 }
 
 } // namespace console

@@ -4,7 +4,7 @@
 #include "console/hosts/pixel/way_of_drawing.h"
 #include "console/system/signals.h"
 #include "console/terminal/ask_terminal.h"
-#include "console/terminal/encoder.h"
+#include "console/terminal/sequences.h"
 #include "console/terminal/terminal_size.h"
 
 #include <algorithm>

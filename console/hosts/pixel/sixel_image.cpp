@@ -2,6 +2,7 @@
 
 #include "console/model/letterbox.h"
 #include "console/terminal/encoder.h"
+#include "console/terminal/sequences.h"
 
 #include <algorithm>
 #include <array>
@@ -112,9 +113,8 @@ void append_image(std::string& out, const GraphicsScreen& next, const RgbPalette
                   const SixelLayout& layout, const Box& region) {
     append_cursor_position(out, region.y / layout.cell_height + 1,
                            region.x / layout.cell_width + 1);
-    // Pixel aspect 1:1, and pixels no sixel sets stay as they are (P2 = 1), rather than take
-    // the terminal's own background, which may be white.
-    out += "\x1bP0;1;0q\"1;1;";
+    out += sixel_image.open;
+    out += "\"1;1;";
     append_number(out, region.width);
     out += ';';
     append_number(out, region.height);
@@ -153,7 +153,7 @@ void append_image(std::string& out, const GraphicsScreen& next, const RgbPalette
         }
         band.clear();
     }
-    out += "\x1b\\";
+    out += sixel_image.close;
 }
 
 // Unchanged cells between two changed ones are drawn with them up to this many: each image

@@ -1,7 +1,7 @@
 #include "console/hosts/pixel/terminal_questions.h"
 
 #include "console/terminal/ask_terminal.h"
-#include "console/terminal/encoder.h"
+#include "console/terminal/sequences.h"
 
 #include <utility>
 

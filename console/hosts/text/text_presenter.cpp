@@ -3,6 +3,7 @@
 #include "console/model/cp437.h"
 #include "console/model/cp437_pictures.h"
 #include "console/terminal/basic_colours.h"
+#include "console/terminal/sequences.h"
 
 #include <algorithm>
 #include <array>
@@ -121,7 +122,7 @@ void append_line(std::string& out, const CellGrid& cells, int row, int first, in
     encode_cells(out, nullptr, line, pen, characters, line.columns + 1);
     // Without colour, no colour code at all: only reverse video is undone.
     if (no_colour) {
-        if (pen.reverse) out += "\x1b[27m";
+        if (pen.reverse) out += reverse_video_off;
     } else if (pen.colours != Colours{} || pen.reverse) {
         out += reset_colours;
     }

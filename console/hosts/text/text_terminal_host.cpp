@@ -2,6 +2,7 @@
 
 #include "console/system/signals.h"
 #include "console/terminal/encoder.h"
+#include "console/terminal/sequences.h"
 
 #include <algorithm>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 #include "console/system/signals.h"
-#include "console/terminal/emergency_restore.h"
+#include "console/terminal/sequences.h"
 #include "console/terminal/terminal_session.h"
 #include "tests/support/pty.h"
 #include "tests/support/repeated_signal.h"

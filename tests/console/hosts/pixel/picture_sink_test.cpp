@@ -1,5 +1,5 @@
 #include "console/hosts/pixel/picture_sink.h"
-#include "console/terminal/encoder.h"
+#include "console/terminal/sequences.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -73,8 +73,9 @@ TEST(PictureSink, PixelPicturesStartOnABlackScreen) {
         const std::unique_ptr<PictureSink> sink = make_picture_sink(way, terminal);
         auto screen = std::make_unique<GraphicsScreen>();
         const std::string whole = sink->draw(*screen, with_pixels, 0).bytes;
-        EXPECT_TRUE(whole.starts_with(std::string(begin_synchronized) + "\x1b[0;48;5;16m\x1b[2J"));
-        EXPECT_TRUE(whole.ends_with(end_synchronized));
+        EXPECT_TRUE(
+            whole.starts_with(std::string(synchronized_update.open) + "\x1b[0;48;5;16m\x1b[2J"));
+        EXPECT_TRUE(whole.ends_with(synchronized_update.close));
         screen->set(1, 1, 4);
         EXPECT_EQ(sink->draw(*screen, with_pixels, 0).bytes.find(erase_screen), std::string::npos);
     }
