@@ -71,7 +71,6 @@ Asking asking_for(const TerminalCapabilities& terminal) {
 }
 
 TerminalCapabilities with_answers(TerminalCapabilities terminal, const TerminalAnswers& answers) {
-    terminal.pixels = pixel_protocol_of(answers, terminal.no_colour);
     terminal.multiplexer = terminal.multiplexer || answers.multiplexer();
     if (terminal.characters == CharacterSet::utf8 && !answers.decodes_utf8()) {
         // The locale says UTF-8 and the terminal does not decode it: as in the C locale.
@@ -85,12 +84,6 @@ TerminalCapabilities with_answers(TerminalCapabilities terminal, const TerminalA
         terminal.colours = ColourDepth::xterm256;
     }
     return terminal;
-}
-
-PixelProtocol pixel_protocol_of(const TerminalAnswers& answers, bool no_colour) {
-    if (no_colour) return PixelProtocol::none;
-    if (answers.kitty_graphics) return PixelProtocol::kitty;
-    return answers.sixel ? PixelProtocol::sixel : PixelProtocol::none;
 }
 
 TerminalCapabilities read_terminal_capabilities() {

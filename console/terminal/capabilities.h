@@ -16,14 +16,10 @@ enum class CharacterSet : std::uint8_t { utf8, cp437, ascii };
 // palette; the 16 basic colours for terminals that have no more.
 enum class ColourDepth : std::uint8_t { basic16, xterm256, truecolor };
 
-// Real pixels, where the terminal answers for them; never known from the environment alone.
-enum class PixelProtocol : std::uint8_t { none, kitty, sixel };
-
 struct TerminalCapabilities {
     CharacterSet characters = CharacterSet::ascii;
     std::string codeset = "ANSI_X3.4-1968"; // the locale's name for it, as iconv takes it
     ColourDepth colours = ColourDepth::xterm256;
-    PixelProtocol pixels = PixelProtocol::none;
     bool linux_console = false; // TERM=linux: its fonts have no braille
     bool dumb = false;          // TERM=dumb: no cursor or colour sequences at all
     bool no_colour = false;     // NO_COLOR set and not empty
@@ -50,14 +46,11 @@ struct TerminalAnswers;
 struct Asking;
 // Which questions the terminal may be asked without showing any of them.
 Asking asking_for(const TerminalCapabilities& terminal);
-// What the terminal can do once it has answered: its pixels, whether it is a multiplexer by its
-// own name, plain ASCII where it does not decode the UTF-8 the locale names, and its colours
-// where the environment left them in doubt (a palette of 256 entries, XTGETTCAP's Co or RGB);
-// where it does not answer, the environment's word stands.
+// What the terminal can do once it has answered: whether it is a multiplexer by its own name, plain
+// ASCII where it does not decode the UTF-8 the locale names, and its colours where the environment
+// left them in doubt (a palette of 256 entries, XTGETTCAP's Co or RGB); where it does not answer,
+// the environment's word stands.
 TerminalCapabilities with_answers(TerminalCapabilities terminal, const TerminalAnswers& answers);
-// The pixel protocol the terminal's answers offer: kitty images first, then sixels; none under
-// NO_COLOR, since a picture has no "no colour" and cells do.
-PixelProtocol pixel_protocol_of(const TerminalAnswers& answers, bool no_colour = false);
 
 // Reads the user's terminal from the process's environment; sets the locale it names for
 // characters (LC_CTYPE) first, so call it once, at start.

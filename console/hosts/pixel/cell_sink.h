@@ -17,6 +17,7 @@ class CellSink : public PictureSink {
     Drawing draw(const GraphicsScreen& screen, const TerminalArea& area, double link_rate) override;
     bool shows() const override { return shown_valid_; }
     void forget() override { shown_valid_ = false; }
+    WayOfDrawing way() const override { return WayOfDrawing::cells; }
 
   private:
     PixelPresenter presenter_;

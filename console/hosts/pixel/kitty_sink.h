@@ -15,6 +15,9 @@ class KittySink : public PictureSink {
     Drawing draw(const GraphicsScreen& screen, const TerminalArea& area, double link_rate) override;
     bool shows() const override { return shown_valid_; }
     void forget() override { shown_valid_ = false; }
+    WayOfDrawing way() const override {
+        return edits_ ? WayOfDrawing::kitty_edits : WayOfDrawing::kitty_whole;
+    }
 
   private:
     bool edits_;

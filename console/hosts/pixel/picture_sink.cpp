@@ -3,18 +3,17 @@
 #include "console/hosts/pixel/cell_sink.h"
 #include "console/hosts/pixel/kitty_sink.h"
 #include "console/hosts/pixel/sixel_sink.h"
-#include "console/hosts/pixel/zlib_on_demand.h"
 #include "console/terminal/sequences.h"
 
 namespace console {
 
-std::unique_ptr<PictureSink> make_picture_sink(WayOfDrawing way,
-                                               const TerminalCapabilities& terminal) {
+std::unique_ptr<PictureSink>
+make_picture_sink(WayOfDrawing way, const TerminalCapabilities& terminal, bool (*can_compress)()) {
     switch (way) {
     case WayOfDrawing::kitty_edits:
     case WayOfDrawing::kitty_whole:
-        // Kitty images go compressed; without zlib (which the package depends on) cells stand.
-        if (!zlib_available()) break;
+        // Without zlib (which the package depends on) cells stand in.
+        if (!can_compress()) break;
         return std::make_unique<KittySink>(way == WayOfDrawing::kitty_edits, terminal.colours);
     case WayOfDrawing::sixel:
         return std::make_unique<SixelSink>(terminal);

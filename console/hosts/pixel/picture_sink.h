@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/hosts/pixel/way_of_drawing.h"
+#include "console/hosts/pixel/zlib_on_demand.h"
 #include "console/model/screen_model.h"
 #include "console/terminal/capabilities.h"
 
@@ -38,11 +39,16 @@ class PictureSink {
     virtual bool shows() const = 0;
     // It no longer does (a resize, a suspend, the screen left): the next drawing is whole.
     virtual void forget() = 0;
+    // How it draws: what was asked for, or what stands in where that cannot be drawn.
+    virtual WayOfDrawing way() const = 0;
 };
 
-// The sink for `way`, for a terminal of `terminal`'s colours and characters.
+// The sink for `way`, for a terminal of `terminal`'s colours and characters; where `way` cannot
+// be drawn here, a sink of cells, which says so. Kitty images go compressed: `can_compress` is
+// asked only for them, since it loads zlib.
 std::unique_ptr<PictureSink> make_picture_sink(WayOfDrawing way,
-                                               const TerminalCapabilities& terminal);
+                                               const TerminalCapabilities& terminal,
+                                               bool (*can_compress)() = zlib_available);
 
 // A picture's changes, synchronized; a whole one on a cleared screen, black whatever the
 // terminal's own background.

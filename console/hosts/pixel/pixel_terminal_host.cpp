@@ -83,14 +83,10 @@ void PixelTerminalHost::ask_terminal_once() {
         expect_answers();
     }
     terminal_ = with_answers(terminal_, answers);
-    drawing_ = way_of_drawing(questions_.answers(), terminal_.no_colour);
-    terminal_.pixels = drawing_ == WayOfDrawing::sixel   ? PixelProtocol::sixel
-                       : drawing_ == WayOfDrawing::cells ? PixelProtocol::none
-                                                         : PixelProtocol::kitty;
     // Made after the answers: the colours may be more than the environment said.
-    sink_ = make_picture_sink(drawing_, terminal_);
+    sink_ = make_picture_sink(way_of_drawing(answers, terminal_.no_colour), terminal_);
     // The image goes with the program, also when it stops for a while.
-    if (terminal_.pixels == PixelProtocol::kitty) session_.enter("", kitty_delete_picture());
+    if (draws_kitty_images(sink_->way())) session_.enter("", kitty_delete_picture());
 }
 
 void PixelTerminalHost::write(std::string_view bytes) {

@@ -42,10 +42,10 @@ class PixelTerminalHost : public Host {
     void report(const ScreenModel& screen, std::string_view text) override;
     void finish(const ScreenModel& screen) override;
 
-    // The pixel protocol the picture is drawn in (none: cells), known once the graphics screen
-    // is open.
-    PixelProtocol pixels() const { return terminal_.pixels; }
-    WayOfDrawing drawing() const { return drawing_; }
+    // How the picture is drawn, known once the graphics screen is open: as its sink says, which
+    // draws cells where the way the terminal's answers chose cannot be drawn (kitty images
+    // without zlib, sixels before the terminal's pixels are known).
+    WayOfDrawing drawing() const { return sink_ ? sink_->way() : WayOfDrawing::cells; }
 
   private:
     void ask_terminal_once();
@@ -86,7 +86,6 @@ class PixelTerminalHost : public Host {
     bool graphics_open_ = false;
     bool finished_ = false;
     bool lost_ = false;
-    WayOfDrawing drawing_ = WayOfDrawing::cells;
     // A question follows every drawing on a terminal that answers one: until its answer
     // comes, the terminal is still busy with the drawing, and the next one waits. The status
     // request where the terminal answers it, else the cursor position; a question that went

@@ -17,6 +17,10 @@ class SixelSink : public PictureSink {
     Drawing draw(const GraphicsScreen& screen, const TerminalArea& area, double link_rate) override;
     bool shows() const override { return on_cells_ ? cells_.shows() : shown_valid_; }
     void forget() override;
+    // Cells stand in while the terminal's pixels are not known.
+    WayOfDrawing way() const override {
+        return on_cells_ ? WayOfDrawing::cells : WayOfDrawing::sixel;
+    }
 
   private:
     ColourDepth colours_;

@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-// How the graphics screen is drawn on a terminal, chosen once from its answers at start.
+// How the graphics screen is drawn on a terminal, chosen once from its answers at start: real
+// pixels (kitty images, sixels) are never known from the environment alone.
 namespace console {
 
 enum class WayOfDrawing : std::uint8_t {
@@ -20,5 +21,9 @@ enum class WayOfDrawing : std::uint8_t {
 // sixels over part of an earlier one tear at cell rows, with a band of its own background
 // around them). Then sixels; cells otherwise, and always under NO_COLOR.
 WayOfDrawing way_of_drawing(const TerminalAnswers& answers, bool no_colour);
+
+constexpr bool draws_kitty_images(WayOfDrawing way) {
+    return way == WayOfDrawing::kitty_edits || way == WayOfDrawing::kitty_whole;
+}
 
 } // namespace console

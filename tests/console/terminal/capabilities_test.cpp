@@ -31,7 +31,6 @@ TEST_P(CapabilityTable, ComeFromTheLocaleAndTheEnvironment) {
     EXPECT_EQ(terminal.linux_console, c.linux_console);
     EXPECT_EQ(terminal.dumb, c.dumb);
     EXPECT_EQ(terminal.no_colour, c.no_colour);
-    EXPECT_EQ(terminal.pixels, PixelProtocol::none); // only the terminal's answers tell
 }
 
 INSTANTIATE_TEST_SUITE_P(Environments, CapabilityTable,

@@ -55,18 +55,6 @@ TEST(TerminalReplies, WindowSizeInPixelsAndWhatIsNotAnAnswer) {
     }
 }
 
-TEST(TerminalReplies, KittyImagesComeBeforeSixelsAndCellsLast) {
-    using console::PixelProtocol;
-    EXPECT_EQ(pixel_protocol_of(answers_to({"\x1b_Gi=31;OK\x1b\\", "\x1b[?62;4c"})),
-              PixelProtocol::kitty);
-    EXPECT_EQ(pixel_protocol_of(answers_to({"\x1b[?62;4c"})), PixelProtocol::sixel);
-    EXPECT_EQ(pixel_protocol_of(answers_to({"\x1b[?1;2c"})), PixelProtocol::none);
-    EXPECT_EQ(pixel_protocol_of(answers_to({})), PixelProtocol::none) << "no answer at all";
-    EXPECT_EQ(pixel_protocol_of(answers_to({"\x1b_Gi=31;OK\x1b\\", "\x1b[?62;4c"}), true),
-              PixelProtocol::none)
-        << "NO_COLOR: cells, which can leave colour out";
-}
-
 TEST(TerminalReplies, ColoursThePaletteAndTheCapabilitiesTell) {
     struct Case {
         std::string reply;

@@ -90,13 +90,32 @@ TEST(PictureSink, SixelsFallBackToCellsWhileThePixelsAreNotKnown) {
     EXPECT_FALSE(is_sixel(cells.bytes));
     EXPECT_FALSE(cells.picture);
     EXPECT_TRUE(sink->shows());
+    EXPECT_EQ(sink->way(), WayOfDrawing::cells) << "what is drawn, not what was asked for";
 
     const Drawing sixels = sink->draw(*screen, with_pixels, 0);
     EXPECT_TRUE(is_sixel(sixels.bytes));
+    EXPECT_EQ(sink->way(), WayOfDrawing::sixel);
     EXPECT_NE(sixels.bytes.find(erase_screen), std::string::npos);
 
     const Drawing back = sink->draw(*screen, cells_only, 0);
     EXPECT_EQ(back.bytes.size(), cells.bytes.size()); // whole again, not changes of nothing
+}
+
+// Kitty images need zlib: without it the cells draw, and the sink says so to whoever asks.
+TEST(PictureSink, KittyImagesWithoutCompressionFallBackToCellsAndSaySo) {
+    for (const WayOfDrawing way : {WayOfDrawing::kitty_edits, WayOfDrawing::kitty_whole}) {
+        const std::unique_ptr<PictureSink> sink =
+            make_picture_sink(way, terminal, [] { return false; });
+        EXPECT_EQ(sink->way(), WayOfDrawing::cells);
+        auto screen = std::make_unique<GraphicsScreen>();
+        screen->set(1, 1, 4);
+        const Drawing drawing = sink->draw(*screen, with_pixels, 0);
+        EXPECT_FALSE(drawing.bytes.empty());
+        EXPECT_FALSE(is_kitty(drawing.bytes));
+    }
+    EXPECT_EQ(make_picture_sink(WayOfDrawing::kitty_whole, terminal)->way(),
+              WayOfDrawing::kitty_whole)
+        << "with zlib, as asked";
 }
 
 // On a slow link the cells go in parts, each short enough to be on its way in 50 ms, until

@@ -292,7 +292,7 @@ TEST_F(TerminalHost, AResizeWhileStoppedAsksThePixelSizeAgainOnContinuing) {
         while (own.poll_key() != "q" && std::chrono::steady_clock::now() < end)
             own_frames.pace(own, *model, 100);
         own.finish(*model);
-        _exit(own.pixels() == PixelProtocol::sixel ? 0 : 3);
+        _exit(own.drawing() == WayOfDrawing::sixel ? 0 : 3);
     });
     ASSERT_TRUE(pty->wait_for("\x1b[?2026l")) << "the first picture";
     pty->type("\x1a");
@@ -323,7 +323,7 @@ TEST_F(TerminalHost, DrawsKittyImagesWhereTheTerminalAnswersForThem) {
     pty->type(kitty_answers);
     const AnswerOnce strings(*pty, kitty_query, kitty_strings);
     host.open_graphics();
-    EXPECT_EQ(host.pixels(), PixelProtocol::kitty);
+    EXPECT_EQ(host.drawing(), WayOfDrawing::kitty_whole);
     model->graphics.at(5, 5) = 40;
     host.present(*model);
     EXPECT_THAT(pty->take_output(), HasSubstr("\x1b_Ga=T,"));
@@ -371,7 +371,7 @@ TEST_F(TerminalHost, DrawsSixelsWhereTheDeviceAttributesSayFourOnBlack) {
     pty->type(vt340_answers);
     const AnswerOnce strings(*pty, kitty_query, vt340_strings);
     host.open_graphics();
-    EXPECT_EQ(host.pixels(), PixelProtocol::sixel);
+    EXPECT_EQ(host.drawing(), WayOfDrawing::sixel);
     host.present(*model);
     const std::string first = pty->take_output();
     EXPECT_THAT(first, HasSubstr("\x1b[?2026h\x1b[0;48;5;16m\x1b[2J\x1b[")) << "cleared to black";
@@ -419,14 +419,14 @@ TEST_F(TerminalHost, DrawsCellsInTerminalsThatAnswerNeitherOrNotAtAll) {
     // The answers are there already: not the wait for a terminal that never answers.
     EXPECT_LT(std::chrono::steady_clock::now() - start, AnswerWait::default_limit)
         << "no longer than the answers";
-    EXPECT_EQ(host.pixels(), PixelProtocol::none);
+    EXPECT_EQ(host.drawing(), WayOfDrawing::cells);
 
     PixelTerminalHost silent{pty->slave(), pty->slave(),
                              capabilities_of({"UTF-8", "xterm", nullptr, nullptr})};
     start = std::chrono::steady_clock::now();
     silent.open_graphics();
     const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_EQ(silent.pixels(), PixelProtocol::none);
+    EXPECT_EQ(silent.drawing(), WayOfDrawing::cells);
     EXPECT_GE(waited, AnswerWait::default_limit);
     // One wait for all the questions, not one after another.
     EXPECT_LT(waited, 2 * AnswerWait::default_limit) << "a terminal that never answers";

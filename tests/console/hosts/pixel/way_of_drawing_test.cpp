@@ -40,4 +40,22 @@ TEST(WayOfDrawing, FromTheTerminalsAnswers) {
     }
 }
 
+// The same from the replies as they come in, whatever their order.
+TEST(WayOfDrawing, FromTheTerminalsReplies) {
+    const auto way_after = [](const std::vector<std::string>& replies, bool no_colour = false) {
+        console::TerminalAnswers answers;
+        for (const std::string& reply : replies)
+            console::take_reply(answers, reply);
+        return console::way_of_drawing(answers, no_colour);
+    };
+    EXPECT_EQ(way_after({"\x1b_Gi=31;OK\x1b\\", "\x1b[?62;4c"}), WayOfDrawing::kitty_whole);
+    EXPECT_EQ(way_after({"\x1b[?62;4c", "\x1b_Gi=31;OK\x1b\\", "\x1b_Gi=7530;OK\x1b\\"}),
+              WayOfDrawing::kitty_edits);
+    EXPECT_EQ(way_after({"\x1b[?62;4c"}), WayOfDrawing::sixel);
+    EXPECT_EQ(way_after({"\x1b[?1;2c"}), WayOfDrawing::cells);
+    EXPECT_EQ(way_after({}), WayOfDrawing::cells) << "no answer at all";
+    EXPECT_EQ(way_after({"\x1b_Gi=31;OK\x1b\\", "\x1b[?62;4c"}, true), WayOfDrawing::cells)
+        << "NO_COLOR: cells, which can leave colour out";
+}
+
 } // namespace
