@@ -90,12 +90,13 @@ int run_on_what_there_is(const zarnline::Options& options) {
         target, {}, false, false, false, false, built_parts.x11_window || built_parts.sdl_window};
     if (target.kind == Kind::own) {
         const console::TerminalCapabilities capabilities = console::read_terminal_capabilities();
-        if (console::PixelTerminalHost::usable(capabilities)) {
-            console::PixelTerminalHost terminal(STDIN_FILENO, STDOUT_FILENO, capabilities);
+        const auto line = console::TerminalLine::found(STDIN_FILENO, STDOUT_FILENO);
+        if (console::PixelTerminalHost::usable(line, capabilities)) {
+            console::PixelTerminalHost terminal(line, capabilities);
             return console::run(terminal, zarnline::zarnline_main);
         }
-        there.input_terminal = isatty(STDIN_FILENO) == 1;
-        there.output_terminal = isatty(STDOUT_FILENO) == 1;
+        there.input_terminal = line.keys_in;
+        there.output_terminal = line.sequences_out;
         there.dumb_terminal = capabilities.dumb;
     }
     there.display_named =

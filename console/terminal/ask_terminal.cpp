@@ -46,7 +46,7 @@ Input read_input(int fd, KeyDecoder& decoder, std::chrono::milliseconds wait) {
 
 void ask_terminal(TerminalSession& session, KeyDecoder& decoder, const Questions& questions,
                   TerminalAnswers& answers, std::chrono::milliseconds limit) {
-    if (!session.input_is_terminal() || !session.output_is_terminal()) return;
+    if (!session.reads_keys() || !session.speaks_sequences()) return;
     if (questions.text.empty()) return;
     session.write_all(questions.text);
     auto last = AnswerWait::Clock::now();

@@ -27,9 +27,10 @@ int milliseconds_until(std::chrono::steady_clock::time_point when) {
 
 } // namespace
 
-TerminalSession::TerminalSession(int in_fd, int out_fd)
-    : in_fd_(in_fd), out_fd_(out_fd), input_is_terminal_(isatty(in_fd) == 1),
-      output_is_terminal_(isatty(out_fd) == 1), output_(out_fd, output_is_terminal_) {
+TerminalSession::TerminalSession(const TerminalLine& line)
+    : in_fd_(line.in_fd), out_fd_(line.out_fd), input_is_tty_(isatty(line.in_fd) == 1),
+      output_is_tty_(isatty(line.out_fd) == 1), keys_in_(line.keys_in),
+      sequences_out_(line.sequences_out), output_(line.out_fd, output_is_tty_) {
     set_crash_hook(run_emergency_restore);
 }
 
@@ -86,7 +87,7 @@ void TerminalSession::arm_emergency() const {
 }
 
 void TerminalSession::change_modes(const std::function<void(termios&)>& edit) {
-    if (!input_is_terminal_) return;
+    if (!input_is_tty_) return;
     Change change;
     change.is_modes = true;
     change.edit = edit;
@@ -96,7 +97,7 @@ void TerminalSession::change_modes(const std::function<void(termios&)>& edit) {
 }
 
 void TerminalSession::enter(std::string_view on, std::string_view off) {
-    if (!output_is_terminal_) return;
+    if (!sequences_out_) return;
     Change change;
     change.on = on;
     change.off = off;
@@ -107,18 +108,20 @@ void TerminalSession::enter(std::string_view on, std::string_view off) {
 
 void TerminalSession::end_cut_output() {
     if (output_.drop()) cut_short_ = true;
-    if (!cut_short_ || !output_is_terminal_) return;
+    if (!cut_short_ || !sequences_out_) return;
     cut_short_ = false;
     // The terminal stopped reading in the middle of something, a picture's string perhaps:
     // what it has not read yet is dropped so that the undo finds room, and is not taken into
     // what was cut off. Output held by a stop key would keep even that from getting out.
-    tcflow(out_fd_, TCOON);
-    tcflush(out_fd_, TCOFLUSH);
+    if (output_is_tty_) {
+        tcflow(out_fd_, TCOON);
+        tcflush(out_fd_, TCOFLUSH);
+    }
     write_until(cut_output_end, std::chrono::steady_clock::now() + release_time);
 }
 
 void TerminalSession::drop_unread_output() {
-    if (!output_is_terminal_) return;
+    if (!sequences_out_) return;
     cut_short_ = true;
     end_cut_output();
 }
@@ -139,7 +142,7 @@ void TerminalSession::undo_all() {
     }
     // It may have stopped reading during the undo itself: the undo's bytes once more, on room
     // made for them.
-    if (!cut_short_ || !output_is_terminal_) return;
+    if (!cut_short_ || !sequences_out_) return;
     end_cut_output();
     const auto again = std::chrono::steady_clock::now() + release_time;
     for (auto it = changes_.rbegin(); it != changes_.rend(); ++it) {
@@ -173,8 +176,8 @@ void TerminalSession::suspend_and_resume() {
 }
 
 void TerminalSession::wait_for_key(const std::function<void()>& interrupted, bool typed_counts) {
-    if (!input_is_terminal_) return;
-    if (!typed_counts) tcflush(in_fd_, TCIFLUSH);
+    if (!keys_in_) return;
+    if (!typed_counts) drop_typed();
     const std::size_t before = depth();
     change_modes([](termios& modes) {
         modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
@@ -204,15 +207,29 @@ void TerminalSession::wait_for_key(const std::function<void()>& interrupted, boo
 }
 
 void TerminalSession::discard_input() {
-    if (!input_is_terminal_) return;
+    if (!keys_in_) return;
     const auto give_up = std::chrono::steady_clock::now() + longest_discard;
     pollfd ready{in_fd_, POLLIN, 0};
     while (pending_termination() == 0 && std::chrono::steady_clock::now() < give_up &&
            ::poll(&ready, 1, input_quiet_ms) == 1 && (ready.revents & POLLIN)) {
+        if (!drop_typed()) return;
+    }
+    drop_typed();
+}
+
+bool TerminalSession::drop_typed() {
+    if (input_is_tty_) {
         // Canonical input may hold no whole line yet: what a read cannot take, the flush does.
         tcflush(in_fd_, TCIFLUSH);
+        return true;
     }
-    tcflush(in_fd_, TCIFLUSH);
+    for (pollfd ready{in_fd_, POLLIN, 0}; ::poll(&ready, 1, 0) == 1 && (ready.revents & POLLIN);) {
+        char bytes[256];
+        const ssize_t count = ::read(in_fd_, bytes, sizeof bytes);
+        if (count == 0) return false; // the far end closed
+        if (count < 0) return errno == EINTR || errno == EAGAIN;
+    }
+    return true;
 }
 
 std::pair<int, int> TerminalSession::size() const {
@@ -256,7 +273,7 @@ void TerminalSession::write_briefly(std::string_view bytes) {
         // The user's modes come back first, whatever the terminal does with its output.
         restore_modes_now();
         // Output held by the user's stop key would keep even the reset from getting out.
-        if (output_is_terminal_) tcflow(out_fd_, TCOON);
+        if (output_is_tty_) tcflow(out_fd_, TCOON);
     }
     write_until(bytes, give_up_at_);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/terminal/terminal_line.h"
 #include "console/terminal/terminal_output.h"
 
 #include <chrono>
@@ -15,24 +16,29 @@ namespace console {
 
 // The user's terminal while a program runs on it. Every mode changed pushes its undo the moment
 // it is changed; `restore` undoes them all in reverse, and the destructor runs it too, so every
-// way out leaves the terminal as it was found.
+// way out leaves the terminal as it was found. Modes are set only on a tty, sequences written
+// only where the far end takes them: the line says which.
 class TerminalSession {
   public:
-    explicit TerminalSession(int in_fd = 0, int out_fd = 1);
+    explicit TerminalSession(const TerminalLine& line);
+    explicit TerminalSession(int in_fd = 0, int out_fd = 1)
+        : TerminalSession(TerminalLine::found(in_fd, out_fd)) {}
     ~TerminalSession();
     TerminalSession(const TerminalSession&) = delete;
     TerminalSession& operator=(const TerminalSession&) = delete;
 
-    bool input_is_terminal() const { return input_is_terminal_; }
-    bool output_is_terminal() const { return output_is_terminal_; }
+    // Keys come in: a terminal's, not a file's.
+    bool reads_keys() const { return keys_in_; }
+    // The output's far end takes escape sequences.
+    bool speaks_sequences() const { return sequences_out_; }
     int input_fd() const { return in_fd_; }
 
     // Edits the input terminal's modes; the modes as they were become the undo. Does nothing
-    // when input is not a terminal.
+    // when input is not a tty.
     void change_modes(const std::function<void(termios&)>& edit);
 
     // Writes `on` now and `off` at restore: e.g. ("\x1b[?25l", "\x1b[?25h"). Does nothing when
-    // output is not a terminal.
+    // the output does not speak sequences.
     void enter(std::string_view on, std::string_view off);
 
     // Undoes every change in reverse order; a second call finds nothing left to undo. The modes
@@ -105,13 +111,18 @@ class TerminalSession {
     // Writes `bytes` as far as the terminal takes them by `deadline`; past it, what is left
     // is dropped and the output counts as cut short.
     void write_until(std::string_view bytes, std::chrono::steady_clock::time_point deadline);
+    // Drops what was typed and not read yet: flushed on a tty, read and thrown away otherwise;
+    // whether more may come.
+    bool drop_typed();
     // Hands the undo of every change standing to the crash handler.
     void arm_emergency() const;
 
     int in_fd_;
     int out_fd_;
-    bool input_is_terminal_;
-    bool output_is_terminal_;
+    bool input_is_tty_;
+    bool output_is_tty_;
+    bool keys_in_;
+    bool sequences_out_;
     TerminalOutput output_;
     bool releasing_ = false; // a termination came: output is released and written briefly
     bool cut_short_ = false; // output was left unwritten, perhaps in the middle of a string

@@ -37,7 +37,12 @@ TerminalSize checked_size(long rows, long columns, long pixel_width, long pixel_
 
 TerminalSize terminal_size(int fd, int answered_width, int answered_height) {
     winsize told{};
-    if (::ioctl(fd, TIOCGWINSZ, &told) != 0) return checked_size(0, 0, 0, 0);
+    if (::ioctl(fd, TIOCGWINSZ, &told) != 0) {
+        // No tty (a socket, a pipe to a terminal elsewhere): the cells are not known, the
+        // answered pixels may be.
+        const TerminalSize unknown;
+        return checked_size(unknown.rows, unknown.columns, answered_width, answered_height);
+    }
     const TerminalSize size =
         checked_size(told.ws_row, told.ws_col, told.ws_xpixel, told.ws_ypixel);
     if (size.pixel_width > 0) return size;

@@ -29,7 +29,8 @@ TerminalSize checked_size(long rows, long columns, long pixel_width, long pixel_
 
 // The output terminal's size (TIOCGWINSZ on `fd`), checked. Where the terminal tells no
 // usable pixel size that way, the pixels `answered_width` x `answered_height` from its answer
-// to the size question stand in, checked the same way.
+// to the size question stand in, checked the same way; so they do for 80 x 25 cells where `fd`
+// is no tty and tells no size at all.
 TerminalSize terminal_size(int fd, int answered_width = 0, int answered_height = 0);
 
 } // namespace console

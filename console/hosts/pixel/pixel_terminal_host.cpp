@@ -28,15 +28,16 @@ std::string_view request_of(Asked kind) {
 
 } // namespace
 
-bool PixelTerminalHost::usable(const TerminalCapabilities& terminal) {
+bool PixelTerminalHost::usable(const TerminalLine& line, const TerminalCapabilities& terminal) {
     // TERM=dumb can draw nothing, pixels least of all.
-    return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1 && !terminal.dumb;
+    return line.keys_in && line.sequences_out && !terminal.dumb;
 }
 
-PixelTerminalHost::PixelTerminalHost(int in_fd, int out_fd, const TerminalCapabilities& terminal)
-    : session_(in_fd, out_fd), terminal_(terminal),
-      questions_([out_fd](int width, int height) { return terminal_size(out_fd, width, height); }) {
-}
+PixelTerminalHost::PixelTerminalHost(const TerminalLine& line, const TerminalCapabilities& terminal)
+    : session_(line), terminal_(terminal),
+      questions_([out_fd = line.out_fd](int width, int height) {
+          return terminal_size(out_fd, width, height);
+      }) {}
 
 PixelTerminalHost::~PixelTerminalHost() {
     session_.restore();
@@ -251,7 +252,7 @@ Host::Presenting PixelTerminalHost::presenting() {
 }
 
 void PixelTerminalHost::wait_until(std::chrono::steady_clock::time_point deadline) {
-    if (lost_ || !session_.input_is_terminal()) {
+    if (lost_ || !session_.reads_keys()) {
         sleep_until_steady(deadline);
         return;
     }
@@ -266,7 +267,7 @@ void PixelTerminalHost::wait_until(std::chrono::steady_clock::time_point deadlin
 
 std::string PixelTerminalHost::poll_key() {
     act_on_signals();
-    if (lost_ || !session_.input_is_terminal()) return {};
+    if (lost_ || !session_.reads_keys()) return {};
 
     read_keys(std::chrono::milliseconds(0));
     while (keys_.has_key()) {
@@ -278,7 +279,7 @@ std::string PixelTerminalHost::poll_key() {
 }
 
 bool PixelTerminalHost::has_keyboard() const {
-    return session_.input_is_terminal() && session_.output_is_terminal() && !lost_;
+    return session_.reads_keys() && session_.speaks_sequences() && !lost_;
 }
 
 void PixelTerminalHost::wait_key(const ScreenModel&) {

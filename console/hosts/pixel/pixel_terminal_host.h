@@ -9,6 +9,7 @@
 #include "console/terminal/capabilities.h"
 #include "console/terminal/owed_answers.h"
 #include "console/terminal/terminal_keys.h"
+#include "console/terminal/terminal_line.h"
 #include "console/terminal/terminal_session.h"
 
 #include <chrono>
@@ -25,11 +26,16 @@ namespace console {
 // that it draws them (kitty images, sixels), character cells everywhere else.
 class PixelTerminalHost : public Host {
   public:
-    // Standard input and output are terminals, and `terminal` can draw.
-    static bool usable(const TerminalCapabilities& terminal);
+    // A terminal is at the line's far end, keys in and sequences out, and `terminal` can draw.
+    static bool usable(const TerminalLine& line, const TerminalCapabilities& terminal);
 
-    explicit PixelTerminalHost(int in_fd = 0, int out_fd = 1,
+    // Over any pair of descriptors: what is at their far end is the line's to say.
+    explicit PixelTerminalHost(const TerminalLine& line,
                                const TerminalCapabilities& terminal = read_terminal_capabilities());
+    // On the process's own terminal, as isatty finds the descriptors.
+    explicit PixelTerminalHost(int in_fd = 0, int out_fd = 1,
+                               const TerminalCapabilities& terminal = read_terminal_capabilities())
+        : PixelTerminalHost(TerminalLine::found(in_fd, out_fd), terminal) {}
     ~PixelTerminalHost() override;
 
     bool open_graphics() override;

@@ -21,9 +21,9 @@ std::string reset_and_clear() {
 
 } // namespace
 
-TextTerminalHost::TextTerminalHost(int in_fd, int out_fd, const TerminalCapabilities& terminal)
+TextTerminalHost::TextTerminalHost(const TerminalLine& line, const TerminalCapabilities& terminal)
     // TERM=dumb takes no escape sequence at all: the screen goes out as text, as to a file.
-    : session_(in_fd, out_fd), drawing_(session_.output_is_terminal() && !terminal.dumb),
+    : session_(line), drawing_(session_.speaks_sequences() && !terminal.dumb),
       characters_(terminal.codeset), colours_(text_colours_for(terminal)),
       // The first picture waits its turn too: a run shorter than a frame writes only its last.
       last_draw_(std::chrono::steady_clock::now()) {
@@ -101,13 +101,13 @@ void TextTerminalHost::present(const ScreenModel& screen) {
 }
 
 std::string TextTerminalHost::poll_key() {
-    if (!session_.input_is_terminal()) return {};
+    if (!session_.reads_keys()) return {};
     keys_.read(session_.input_fd(), std::chrono::milliseconds(0));
     return keys_.take_key().text;
 }
 
 bool TextTerminalHost::pause_key_typed() {
-    if (!started_ || !session_.input_is_terminal()) return false;
+    if (!started_ || !session_.reads_keys()) return false;
     // A deal takes thousands of steps, and asking the terminal at each one was most of a run's
     // time; a key is still acted on within a millisecond.
     const auto now = std::chrono::steady_clock::now();
@@ -142,7 +142,7 @@ void TextTerminalHost::check_pause(const ScreenModel& screen) {
 
 bool TextTerminalHost::has_keyboard() const {
     // A prompt on a screen nobody sees would wait for ever.
-    return session_.input_is_terminal() && drawing_;
+    return session_.reads_keys() && drawing_;
 }
 
 void TextTerminalHost::wait_for_any_key(const ScreenModel& screen, bool typed_counts) {
@@ -195,7 +195,7 @@ void TextTerminalHost::finish(const ScreenModel& screen) {
 }
 
 void TextTerminalHost::hold() {
-    if (closing_note_.empty() || reported_ || !session_.input_is_terminal()) return;
+    if (closing_note_.empty() || reported_ || !session_.reads_keys()) return;
     // With the terminal given back, as the shell will have it: the cursor shows at the note.
     session_.write_all(closing_note_ + "\r\n");
     // Keys typed during the deal do not count: the note must have been there to be read.

@@ -5,6 +5,7 @@
 #include "console/model/screen_model.h"
 #include "console/terminal/capabilities.h"
 #include "console/terminal/terminal_keys.h"
+#include "console/terminal/terminal_line.h"
 #include "console/terminal/terminal_session.h"
 
 #include <chrono>
@@ -17,8 +18,13 @@ namespace console {
 // text when the run ends.
 class TextTerminalHost : public Host {
   public:
-    explicit TextTerminalHost(int in_fd = 0, int out_fd = 1,
+    // Over any pair of descriptors: what is at their far end is the line's to say.
+    explicit TextTerminalHost(const TerminalLine& line,
                               const TerminalCapabilities& terminal = read_terminal_capabilities());
+    // On the process's own terminal, as isatty finds the descriptors.
+    explicit TextTerminalHost(int in_fd = 0, int out_fd = 1,
+                              const TerminalCapabilities& terminal = read_terminal_capabilities())
+        : TextTerminalHost(TerminalLine::found(in_fd, out_fd), terminal) {}
     ~TextTerminalHost() override;
 
     bool open_graphics() override { return false; }

@@ -237,13 +237,60 @@ TEST(TerminalSession, UndoesInReverseAndReappliesAfterAStop) {
     EXPECT_EQ(pty.finish(), "<on1><on2><off2><off1><on1><on2><off2><off1>");
 }
 
+bool readable(int fd) {
+    pollfd ready{fd, POLLIN, 0};
+    return ::poll(&ready, 1, 0) == 1 && (ready.revents & POLLIN);
+}
+
+std::string read_what_is_there(int fd) {
+    std::string out;
+    char bytes[256];
+    while (readable(fd)) {
+        const ssize_t count = ::read(fd, bytes, sizeof bytes);
+        if (count <= 0) break;
+        out.append(bytes, static_cast<std::size_t>(count));
+    }
+    return out;
+}
+
+// Over a pipe pair no descriptor is a tty: what the line says is at the far end, not isatty,
+// decides whether the session writes sequences and takes keys.
+TEST(TerminalSession, APipePairIsATerminalWhereTheLineSaysSo) {
+    for (const bool terminal : {false, true}) {
+        SCOPED_TRACE(terminal ? "a terminal at the far end" : "as isatty finds them");
+        int in[2];
+        int out[2];
+        ASSERT_EQ(pipe(in), 0);
+        ASSERT_EQ(pipe(out), 0);
+        {
+            console::TerminalSession session(terminal
+                                                 ? console::TerminalLine::to_terminal(in[0], out[1])
+                                                 : console::TerminalLine::found(in[0], out[1]));
+            EXPECT_EQ(session.reads_keys(), terminal);
+            EXPECT_EQ(session.speaks_sequences(), terminal);
+            session.change_modes(echo_off); // no tty: nothing to change, nothing to undo
+            session.enter("<on>", "<off>");
+            ASSERT_EQ(write(in[1], "k", 1), 1);
+            session.wait_for_key([] {}, true);
+            EXPECT_EQ(readable(in[0]), !terminal) << "the key taken";
+            ASSERT_EQ(write(in[1], "typed ahead", 11), 11);
+            session.discard_input();
+            EXPECT_EQ(readable(in[0]), !terminal) << "what was typed dropped";
+            session.restore();
+        }
+        EXPECT_EQ(read_what_is_there(out[0]), terminal ? "<on><off>" : "");
+        for (const int fd : {in[0], in[1], out[0], out[1]})
+            close(fd);
+    }
+}
+
 TEST(TerminalSession, AGoneTerminalStopsOutputInsteadOfFailing) {
     int pipe_fds[2];
     ASSERT_EQ(pipe(pipe_fds), 0);
     close(pipe_fds[0]);
     const auto previous = std::signal(SIGPIPE, SIG_IGN);
     console::TerminalSession session(pipe_fds[0], pipe_fds[1]);
-    EXPECT_FALSE(session.output_is_terminal());
+    EXPECT_FALSE(session.speaks_sequences());
     EXPECT_EQ(session.size(), (std::pair<int, int>{25, 80}));
     session.write_all("lost");
     EXPECT_TRUE(session.gone());

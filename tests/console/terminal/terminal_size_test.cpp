@@ -94,6 +94,8 @@ TEST(TerminalSize, ComesFromTheTerminalOrItsAnswer) {
     ioctl(master, TIOCSWINSZ, &told);
     EXPECT_EQ(console::terminal_size(slave, 1000, 480), (TerminalSize{24, 100, 2000, 960}));
     EXPECT_EQ(console::terminal_size(-1), TerminalSize{}) << "no terminal: 80 x 25";
+    // A terminal reached over a socket or a pipe tells its pixels only by its answer.
+    EXPECT_EQ(console::terminal_size(-1, 800, 325), (TerminalSize{25, 80, 800, 325}));
     close(slave);
     close(master);
 }

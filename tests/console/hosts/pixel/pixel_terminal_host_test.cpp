@@ -6,6 +6,7 @@
 #include "console/model/vga_palette.h"
 #include "console/system/signals.h"
 #include "console/terminal/answer_wait.h"
+#include "console/terminal/sequences.h"
 #include "tests/console/hosts/pixel/cell_replay.h"
 #include "tests/support/picture_replay.h"
 #include "tests/support/pty.h"
@@ -16,6 +17,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <mutex>
+#include <sys/socket.h>
 #include <thread>
 
 namespace {
@@ -481,4 +484,95 @@ TEST_F(TerminalHost, AStatusRequestUnansweredForGoodGivesWayToTheCursorPosition)
         return pty->output().find("\x1b[6n") != std::string::npos;
     })) << "the cursor position not asked again once answered";
     EXPECT_EQ(pty->output().find("\x1b[5n"), std::string::npos);
+}
+
+// A terminal at the far end of a socket, as a remote session or a bulletin-board door reaches
+// one: a thread reads all it is sent, and answers `question` once it has come.
+class SocketTerminal {
+  public:
+    SocketTerminal(std::string question, std::string answer)
+        : question_(std::move(question)), answer_(std::move(answer)) {
+        EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends_), 0);
+        reader_ = std::thread([this] { read_all(); });
+    }
+    ~SocketTerminal() {
+        stop_ = true;
+        reader_.join();
+        close(ends_[0]);
+        close(ends_[1]);
+    }
+    SocketTerminal(const SocketTerminal&) = delete;
+    SocketTerminal& operator=(const SocketTerminal&) = delete;
+
+    int near_end() const { return ends_[0]; }
+    void type(std::string_view keys) {
+        ASSERT_EQ(::write(ends_[1], keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    }
+    bool wait_for(std::string_view text) {
+        return test_support::eventually([&] { return output().find(text) != std::string::npos; });
+    }
+    std::string output() {
+        const std::lock_guard lock(mutex_);
+        return output_;
+    }
+
+  private:
+    void read_all() {
+        char bytes[4096];
+        bool answered = false;
+        while (!stop_) {
+            pollfd ready{ends_[1], POLLIN, 0};
+            if (::poll(&ready, 1, 10) < 1) continue;
+            const ssize_t count = ::read(ends_[1], bytes, sizeof bytes);
+            if (count <= 0) break;
+            const std::lock_guard lock(mutex_);
+            output_.append(bytes, static_cast<std::size_t>(count));
+            if (!answered && output_.find(question_) != std::string::npos) {
+                answered = true;
+                EXPECT_EQ(::write(ends_[1], answer_.data(), answer_.size()),
+                          static_cast<ssize_t>(answer_.size()));
+            }
+        }
+    }
+
+    const std::string question_;
+    const std::string answer_;
+    int ends_[2] = {-1, -1};
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::string output_;
+    std::thread reader_;
+};
+
+// Over a socket no descriptor is a tty: told that a terminal is at the far end, the host asks
+// it, draws pixels at the size it answers, takes its keys and gives it back as it found it.
+TEST_F(TerminalHost, DrawsOnATerminalAtTheFarEndOfASocketAsTold) {
+    SocketTerminal far(kitty_query, vt340_strings);
+    far.type(vt340_answers);
+    const TerminalCapabilities given =
+        capabilities_of({"UTF-8", "xterm-256color", "truecolor", nullptr});
+    const TerminalLine line = TerminalLine::to_terminal(far.near_end(), far.near_end());
+    EXPECT_FALSE(PixelTerminalHost::usable(TerminalLine::found(line.in_fd, line.out_fd), given))
+        << "isatty finds no terminal there";
+    ASSERT_TRUE(PixelTerminalHost::usable(line, given));
+    {
+        PixelTerminalHost remote(line, given);
+        ASSERT_TRUE(remote.open_graphics());
+        model->graphics.at(160, 100) = 15;
+        remote.present(*model);
+        EXPECT_EQ(remote.drawing(), WayOfDrawing::sixel) << "the answered pixels stand";
+        EXPECT_TRUE(far.wait_for(sixel_image.open));
+        far.type("q");
+        std::string key;
+        EXPECT_TRUE(test_support::eventually([&] {
+            key = remote.poll_key();
+            return !key.empty();
+        }));
+        EXPECT_EQ(key, "q");
+        remote.finish(*model);
+    }
+    ASSERT_TRUE(far.wait_for(show_cursor));
+    const std::string out = far.output();
+    EXPECT_LT(out.find(enter_alternate_screen), out.find(sixel_image.open));
+    EXPECT_LT(out.find(sixel_image.open), out.rfind(leave_alternate_screen));
 }
