@@ -68,7 +68,11 @@ console::WindowConnection connect_window(const console::WindowTarget& target, bo
             modules.push_back(std::move(path));
     }
     if (modules.empty()) return {};
-    return console::connect_window(modules, target, fps);
+    // How its window names itself to the desktop: the class is the one the desktop entry's
+    // StartupWMClass names.
+    const console::ProgramIdentity identity{
+        .name = "zarnline", .window_class = "zarnline", .hold_reason = "zarnline is showing"};
+    return console::connect_window(modules, target, identity, fps);
 }
 
 // A window where there is a display; the terminal where there is none; and where neither

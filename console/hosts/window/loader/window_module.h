@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/host.h"
+#include "console/hosts/window/loader/program_identity.h"
 #include "console/hosts/window/loader/window_target.h"
 
 #include <memory>
@@ -13,17 +14,19 @@
 namespace console {
 
 // The module's one entry point: a host on the desktop's display that draws where `target`
-// says, with the frame rate shown or not, or null where there is no display to reach;
-// `in_screen_saver` tells whether it draws in a window not its own.
-using ConnectWindow = Host* (*)(const WindowTarget* target, bool show_frame_rate,
-                                bool* in_screen_saver);
+// says, named to the desktop as `identity` says, with the frame rate shown or not, or null
+// where there is no display to reach; `in_screen_saver` tells whether it draws in a window not
+// its own.
+using ConnectWindow = Host* (*)(const WindowTarget* target, const ProgramIdentity* identity,
+                                bool show_frame_rate, bool* in_screen_saver);
 inline constexpr const char* connect_window_symbol = "zarn_connect_window";
 
-// The entry point's body for a window host class: H::connect(target), with the frame rate
-// shown or not; null where that host cannot serve here.
+// The entry point's body for a window host class: H::connect(target, identity), with the
+// frame rate shown or not; null where that host cannot serve here.
 template <class H>
-Host* connect_host(const WindowTarget& target, bool show_frame_rate, bool* in_screen_saver) {
-    std::unique_ptr<H> host = H::connect(target);
+Host* connect_host(const WindowTarget& target, const ProgramIdentity& identity,
+                   bool show_frame_rate, bool* in_screen_saver) {
+    std::unique_ptr<H> host = H::connect(target, identity);
     if (host) host->show_frame_rate(show_frame_rate);
     *in_screen_saver = host && host->in_screen_saver();
     return host.release();
@@ -47,7 +50,8 @@ bool plain_x11_first(const char* display, const char* video_driver);
 // next. A module that cannot be loaded is named on standard error with the loader's reason,
 // since a window that never opens would otherwise go unexplained.
 WindowConnection connect_window(const std::vector<std::string>& modules,
-                                const WindowTarget& target = {}, bool show_frame_rate = false);
+                                const WindowTarget& target = {},
+                                const ProgramIdentity& identity = {}, bool show_frame_rate = false);
 
 // The paths to try for the module called `name`: beside the running program (a build tree),
 // then `relative_dir` from it (an installed tree, wherever its prefix is).

@@ -20,20 +20,21 @@
 namespace console {
 namespace {
 
-// Everywhere SDL names the program to the desktop, it is zarnline.
-void name_the_program() {
-    SDL_SetHint(SDL_HINT_APP_NAME, "zarnline");
-    SDL_SetHint(SDL_HINT_SCREENSAVER_INHIBIT_ACTIVITY_NAME, "zarnline");
+// Everywhere SDL names the program to the desktop, it is named as it asked.
+void name_the_program(const ProgramIdentity& identity) {
+    SDL_SetHint(SDL_HINT_APP_NAME, identity.name.c_str());
+    SDL_SetHint(SDL_HINT_SCREENSAVER_INHIBIT_ACTIVITY_NAME, identity.name.c_str());
     // SDL reads the X window class from the environment alone.
-    setenv("SDL_VIDEO_X11_WMCLASS", "zarnline", 0);
+    setenv("SDL_VIDEO_X11_WMCLASS", identity.window_class.c_str(), 0);
 }
 
 } // namespace
 
-std::unique_ptr<SdlHost> SdlHost::connect(const WindowTarget& target) {
+std::unique_ptr<SdlHost> SdlHost::connect(const WindowTarget& target,
+                                          const ProgramIdentity& identity) {
     // SIGINT and SIGTERM stay with the program's own recorders.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    name_the_program();
+    name_the_program(identity);
     // Before SDL's connection opens, so that no X error ends the process Xlib's way.
     take_over_x_errors();
     forget_x_trouble();
@@ -44,27 +45,26 @@ std::unique_ptr<SdlHost> SdlHost::connect(const WindowTarget& target) {
     std::string bus_address = session_bus_address();
     // A screen saver's window id, like the root's, is an X window's.
     if (!start_video(foreign)) return nullptr;
-    std::unique_ptr<SdlHost> host(new SdlHost);
+    std::unique_ptr<SdlHost> host(new SdlHost(target, identity));
     host->sdl_started_ = true;
-    host->target_ = target;
     host->bus_address_ = std::move(bus_address);
     return host;
 }
 
-SdlHost::SdlHost()
-    : painter_([this](CanvasKind kind) { return make_canvas(window_, kind); },
-               CanvasKind::sdl_surface) {}
+SdlHost::SdlHost(const WindowTarget& target, const ProgramIdentity& identity)
+    : WindowHost(
+          target, identity, [this](CanvasKind kind) { return make_canvas(window_, kind); },
+          CanvasKind::sdl_surface) {}
 
 SdlHost::~SdlHost() {
-    // Static: a screen model is too large for the stack of a program run with a small one.
-    static const ScreenModel nothing_shown;
-    finish(nothing_shown);
+    finish(nothing_shown());
 }
 
 SDL_Window* SdlHost::create_window() {
-    if (target_.kind != WindowTarget::Kind::own) {
+    const WindowTarget& asked = target();
+    if (asked.kind != WindowTarget::Kind::own) {
         const std::uint32_t id =
-            target_.kind == WindowTarget::Kind::root ? root_window_id() : target_.id;
+            asked.kind == WindowTarget::Kind::root ? root_window_id() : asked.id;
         if (id == 0 || !foreign_window_exists(id)) return nullptr;
         SDL_Window* window =
             SDL_CreateWindowFrom(reinterpret_cast<void*>(static_cast<std::uintptr_t>(id)));
@@ -73,12 +73,12 @@ SDL_Window* SdlHost::create_window() {
     }
     SDL_Rect screen{0, 0, 0, 0};
     SDL_GetDisplayBounds(0, &screen);
-    Box where = own_window_box(target_.geometry, initial_width, initial_height,
+    Box where = own_window_box(asked.geometry, initial_width, initial_height,
                                {screen.x, screen.y, screen.w, screen.h},
                                {screen.x, screen.y, screen.w, screen.h});
-    if (!target_.geometry.placed) where.x = where.y = static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    if (!asked.geometry.placed) where.x = where.y = static_cast<int>(SDL_WINDOWPOS_CENTERED);
     // On a high-density display the surface has the window's real pixels, not its points.
-    return SDL_CreateWindow("zarnline", where.x, where.y, where.width, where.height,
+    return SDL_CreateWindow(identity().name.c_str(), where.x, where.y, where.width, where.height,
                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
 }
 
@@ -90,9 +90,9 @@ bool SdlHost::open_graphics() {
     wayland_ = wayland_connection_of(window_);
     outlive_connection(display_);
     // A window it was handed is destroyed by its owner when its turn is over.
-    if (target_.kind == WindowTarget::Kind::given) watch_window_loss(target_.id);
+    if (target().kind == WindowTarget::Kind::given) watch_window_loss(target().id);
     // Over the root or a window it was handed, the pointer is its owner's business.
-    if (target_.screen_savers) SDL_ShowCursor(SDL_DISABLE);
+    if (target().screen_savers) SDL_ShowCursor(SDL_DISABLE);
     // Nothing here reads text input or the mouse; leaving them on only costs events.
     SDL_StopTextInput();
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
@@ -102,11 +102,11 @@ bool SdlHost::open_graphics() {
     int refresh = 0;
     const int display = SDL_GetWindowDisplayIndex(window_);
     if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) refresh = mode.refresh_rate;
-    present_interval_ = presentation_interval(target_, refresh);
+    pace_to(refresh);
     int width = 0, height = 0;
     SDL_GetWindowSizeInPixels(window_, &width, &height);
-    if (!painter_.start(width, height) || trouble().any()) {
-        painter_.stop();
+    if (!painter().start(width, height) || trouble().any()) {
+        painter().stop();
         SDL_DestroyWindow(window_);
         window_ = nullptr;
         return false;
@@ -114,7 +114,7 @@ bool SdlHost::open_graphics() {
     // SDL holds off the X server's screen saver and the compositor's idling itself.
     if (!in_screen_saver()) {
         bus_.inhibit(bus_address_,
-                     {"zarnline", "zarnline is showing",
+                     {identity().name, identity().hold_reason,
                       static_cast<std::uint32_t>(x_window_id_of(window_))},
                      FramePacer::Clock::now());
     }
@@ -130,7 +130,7 @@ void SdlHost::take_window_event(const SDL_Event& event) {
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
-        painter_.window_changed();
+        painter().window_changed();
         break;
     default:
         break;
@@ -149,11 +149,11 @@ void SdlHost::take_mouse_event(const SDL_Event& event) {
     }
     fullscreen_ = fullscreen;
     SDL_ShowCursor(fullscreen ? SDL_DISABLE : SDL_ENABLE);
-    painter_.window_changed();
+    painter().window_changed();
 }
 
 void SdlHost::present(const ScreenModel& screen) {
-    if (!window_ || taken_away_) return;
+    if (!window_ || taken_away()) return;
     SDL_Event events[8];
     int count = 0;
     while ((count = SDL_PeepEvents(events, 8, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT)) >
@@ -163,7 +163,7 @@ void SdlHost::present(const ScreenModel& screen) {
     }
     int width = 0, height = 0;
     SDL_GetWindowSizeInPixels(window_, &width, &height);
-    painter_.paint(screen, width, height, fps_.get());
+    paint(screen, width, height);
 }
 
 void SdlHost::wait_until(FramePacer::Clock::time_point deadline) {
@@ -181,10 +181,10 @@ std::string SdlHost::poll_key() {
     // refreshes would find nothing new to show a key's effect on.
     const auto now = FramePacer::Clock::now();
     bus_.pump(now);
-    if (now - last_pump_ >= present_interval_) {
+    if (now - last_pump_ >= present_interval()) {
         last_pump_ = now;
         // SDL also keeps timers of its own there (the screen saver held off, for one).
-        if (painter_.input_waiting() || now - last_sdl_pump_ >= sdl_pump_interval) {
+        if (painter().input_waiting() || now - last_sdl_pump_ >= sdl_pump_interval) {
             SDL_PumpEvents();
             last_sdl_pump_ = now;
         }
@@ -214,26 +214,14 @@ void SdlHost::wait_key(const ScreenModel& screen) {
     }
 }
 
-XTrouble SdlHost::trouble() const {
-    XTrouble found = x_trouble();
+DisplayTrouble SdlHost::trouble() const {
+    DisplayTrouble found = x_trouble();
     if (wayland_connection_failed(wayland_)) found.connection_lost = true;
     return found;
 }
 
-void SdlHost::end_if_taken_away() {
-    const XTrouble found = trouble();
-    if (!found.any()) return;
-    taken_away_ = true;
-    end_run_for(found);
-}
-
-void SdlHost::report(const ScreenModel&, std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
-}
-
 void SdlHost::finish(const ScreenModel&) {
-    painter_.stop();
+    painter().stop();
     bus_.release();
     // A server that is gone has nothing left to give back, and SDL's teardown would meet the
     // loss again on a connection of its own, which the program cannot make outlive it.

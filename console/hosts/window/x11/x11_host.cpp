@@ -61,7 +61,8 @@ bool x11_host_can_serve(Display* display, Visual* visual, int depth) {
     return visual && visual->c_class == TrueColor && depth >= 15 && shared_memory_works(display);
 }
 
-std::unique_ptr<X11Host> X11Host::connect(const WindowTarget& target) {
+std::unique_ptr<X11Host> X11Host::connect(const WindowTarget& target,
+                                          const ProgramIdentity& identity) {
     // Before the connection opens, so that no X error ends the process Xlib's way.
     take_over_x_errors();
     forget_x_trouble();
@@ -78,27 +79,29 @@ std::unique_ptr<X11Host> X11Host::connect(const WindowTarget& target) {
         forget_x_trouble();
         return nullptr;
     }
-    return std::unique_ptr<X11Host>(new X11Host(display, target));
+    return std::unique_ptr<X11Host>(new X11Host(display, target, identity));
 }
 
-X11Host::X11Host(Display* display, const WindowTarget& target)
-    : display_(display), fd_(ConnectionNumber(display)), target_(target) {}
+X11Host::X11Host(Display* display, const WindowTarget& target, const ProgramIdentity& identity)
+    : WindowHost(
+          target, identity, [this](CanvasKind kind) { return make_canvas(x11_, kind); },
+          CanvasKind::shared_memory),
+      display_(display), fd_(ConnectionNumber(display)) {}
 
 X11Host::~X11Host() {
-    // Static: a screen model is too large for the stack of a program run with a small one.
-    static const ScreenModel nothing_shown;
-    finish(nothing_shown);
+    finish(nothing_shown());
 }
 
 Window X11Host::window_to_draw_in() {
-    switch (target_.kind) {
+    switch (target().kind) {
     case WindowTarget::Kind::own:
-        return create_own_window(display_, target_.geometry, initial_width, initial_height, atoms_);
+        return create_own_window(display_, target().geometry, identity(), initial_width,
+                                 initial_height, atoms_);
     case WindowTarget::Kind::root:
         return DefaultRootWindow(display_);
     case WindowTarget::Kind::given: {
         XWindowAttributes attributes{};
-        return window_exists(display_, target_.id, attributes) ? target_.id : None;
+        return window_exists(display_, target().id, attributes) ? target().id : None;
     }
     case WindowTarget::Kind::unusable:
         break;
@@ -119,18 +122,18 @@ bool X11Host::open_graphics() {
     width_ = attributes.width;
     height_ = attributes.height;
     // A window it was handed is destroyed by its owner when its turn is over.
-    if (target_.kind == WindowTarget::Kind::given) watch_window_loss(target_.id);
+    if (target().kind == WindowTarget::Kind::given) watch_window_loss(target().id);
     if (in_screen_saver()) {
         watch_foreign_window(display_, window_);
     } else {
-        screen_saver_.hold(display_, window_, FramePacer::Clock::now());
+        screen_saver_.hold(display_, window_, identity(), FramePacer::Clock::now());
     }
     // Over the root or a window it was handed, the pointer is its owner's business.
-    if (target_.screen_savers)
+    if (target().screen_savers)
         XDefineCursor(display_, window_, blank_ = blank_cursor(display_, window_));
-    present_interval_ = presentation_interval(target_, refresh_rate(display_));
-    if (!painter_.start(width_, height_) || x_trouble().any()) {
-        painter_.stop();
+    pace_to(refresh_rate(display_));
+    if (!painter().start(width_, height_) || x_trouble().any()) {
+        painter().stop();
         if (!in_screen_saver()) XDestroyWindow(display_, window_);
         window_ = None;
         return false;
@@ -139,9 +142,9 @@ bool X11Host::open_graphics() {
 }
 
 void X11Host::present(const ScreenModel& screen) {
-    if (window_ == None || taken_away_) return;
+    if (window_ == None || taken_away()) return;
     shown_anew_ = false;
-    painter_.paint(screen, width_, height_, fps_.get());
+    paint(screen, width_, height_);
 }
 
 void X11Host::wait_until(FramePacer::Clock::time_point deadline) {
@@ -207,7 +210,7 @@ std::string X11Host::take_event(XEvent& event) {
         height_ = event.xconfigure.height;
         [[fallthrough]];
     case Happening::shown_anew:
-        painter_.window_changed();
+        painter().window_changed();
         shown_anew_ = true;
         break;
     case Happening::gone:
@@ -231,7 +234,7 @@ void X11Host::toggle_fullscreen() {
     } else {
         XUndefineCursor(display_, window_);
     }
-    painter_.window_changed();
+    painter().window_changed();
     shown_anew_ = true;
 }
 
@@ -259,26 +262,19 @@ void X11Host::wait_key(const ScreenModel& screen) {
 }
 
 void X11Host::end_if_taken_away() {
-    XTrouble found = x_trouble();
+    DisplayTrouble found = x_trouble();
     if (window_destroyed_) found.window_gone = true;
-    if (!found.any()) return;
-    taken_away_ = true;
-    end_run_for(found);
-}
-
-void X11Host::report(const ScreenModel&, std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+    WindowHost::end_if_taken_away(found);
 }
 
 void X11Host::finish(const ScreenModel&) {
-    painter_.stop();
+    painter().stop();
     if (!display_) return;
     // A server that is gone has nothing left to give back.
     if (!x_trouble().connection_lost) {
         screen_saver_.release();
         if (window_ != None && !in_screen_saver()) XDestroyWindow(display_, window_);
-        if (window_ != None && target_.screen_savers && !window_destroyed_)
+        if (window_ != None && target().screen_savers && !window_destroyed_)
             XUndefineCursor(display_, window_);
         if (blank_ != None) XFreeCursor(display_, blank_);
         // The server may be going away only now: the connection outlives that to the end.

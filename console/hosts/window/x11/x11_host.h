@@ -1,9 +1,6 @@
 #pragma once
 
-#include "console/host.h"
-#include "console/hosts/window/common/fps_overlay.h"
-#include "console/hosts/window/common/window_painter.h"
-#include "console/hosts/window/loader/window_target.h"
+#include "console/hosts/window/common/window_host.h"
 #include "console/hosts/window/x11/x11_input.h"
 #include "console/hosts/window/x11/x11_screen_saver_hold.h"
 #include "console/hosts/window/xlib/canvas_choice.h"
@@ -20,34 +17,25 @@ namespace console {
 // true-colour visual); elsewhere connect declines and the SDL module takes over. It sleeps in
 // one poll on the connection and the next presentation, and reads the connection only when
 // that poll found it readable.
-class X11Host : public Host {
+class X11Host : public WindowHost {
   public:
-    // A host on the display DISPLAY names that draws where `target` says, or nullptr where
-    // there is none or it cannot serve there.
-    static std::unique_ptr<X11Host> connect(const WindowTarget& target = {});
+    // A host on the display DISPLAY names that draws where `target` says, named as `identity`
+    // says, or nullptr where there is none or it cannot serve there.
+    static std::unique_ptr<X11Host> connect(const WindowTarget& target = {},
+                                            const ProgramIdentity& identity = {});
     ~X11Host() override;
-    X11Host(const X11Host&) = delete;
-    X11Host& operator=(const X11Host&) = delete;
 
     bool open_graphics() override;
     void present(const ScreenModel& screen) override;
-    Presenting presenting() override { return {present_interval_}; }
     // Sleeps in one poll on the connection until `deadline`, taking whatever events come.
     void wait_until(FramePacer::Clock::time_point deadline) override;
     std::string poll_key() override;
-    bool has_keyboard() const override { return window_ != None && !taken_away_; }
+    bool has_keyboard() const override { return window_ != None && !taken_away(); }
     void wait_key(const ScreenModel& screen) override;
-    void report(const ScreenModel& screen, std::string_view text) override;
     void finish(const ScreenModel& screen) override;
 
-    bool in_screen_saver() const { return target_.in_screen_saver(); }
-    void show_frame_rate(bool shown) { fps_ = shown ? std::make_unique<FpsOverlay>() : nullptr; }
-
-    static constexpr int initial_width = 960;
-    static constexpr int initial_height = 720;
-
   private:
-    X11Host(Display* display, const WindowTarget& target);
+    X11Host(Display* display, const WindowTarget& target, const ProgramIdentity& identity);
     Window window_to_draw_in();
     // Waits for the display or until `deadline`, taking its events, until a key comes.
     void wait_for_events(FramePacer::Clock::time_point deadline);
@@ -59,7 +47,6 @@ class X11Host : public Host {
 
     Display* display_;
     int fd_;
-    WindowTarget target_;
     Window window_ = None;
     X11Window x11_;
     int width_ = 0, height_ = 0;
@@ -67,16 +54,11 @@ class X11Host : public Host {
     Cursor blank_ = None;
     bool fullscreen_ = false;
     bool readable_ = false; // the last poll found the connection readable
-    bool taken_away_ = false;
     bool window_destroyed_ = false;
     bool shown_anew_ = false; // an event changed what the window shows
     std::string pending_key_; // a key read while asleep, for the next poll_key
     ClickCounter clicks_;
     ScreenSaverHold screen_saver_;
-    std::unique_ptr<FpsOverlay> fps_;
-    WindowPainter painter_{[this](CanvasKind kind) { return make_canvas(x11_, kind); },
-                           CanvasKind::shared_memory};
-    FramePacer::Clock::duration present_interval_ = std::chrono::milliseconds(16);
 };
 
 // Whether plain X can serve on this display: pixels shared with the server (which a server on

@@ -3,20 +3,18 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xrandr.h>
-#include <cstring>
 #include <unistd.h>
 
 namespace console {
 namespace {
-
-constexpr const char* name = "zarnline";
 
 void set_cardinal(Display* display, Window window, const char* property, long value) {
     XChangeProperty(display, window, XInternAtom(display, property, False), XA_CARDINAL, 32,
                     PropModeReplace, reinterpret_cast<unsigned char*>(&value), 1);
 }
 
-void name_window(Display* display, Window window, const Box& where, bool size_asked) {
+void name_window(Display* display, Window window, const ProgramIdentity& identity, const Box& where,
+                 bool size_asked) {
     XSizeHints size{};
     // Where it was placed is the program's choice, as SDL tells it; a size from -geometry is
     // the user's.
@@ -29,17 +27,20 @@ void name_window(Display* display, Window window, const Box& where, bool size_as
     hints.flags = InputHint | StateHint;
     hints.input = True;
     hints.initial_state = NormalState;
-    XClassHint class_hint{const_cast<char*>(name), const_cast<char*>(name)};
+    // Xlib only reads what it is handed here.
+    char* window_class = const_cast<char*>(identity.window_class.c_str());
+    XClassHint class_hint{window_class, window_class};
     XTextProperty title{};
-    char* title_text = const_cast<char*>(name);
+    char* title_text = const_cast<char*>(identity.name.c_str());
     XStringListToTextProperty(&title_text, 1, &title);
     XSetWMProperties(display, window, &title, &title, nullptr, 0, &size, &hints, &class_hint);
     XFree(title.value);
     const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
     for (const char* property : {"_NET_WM_NAME", "_NET_WM_ICON_NAME"}) {
         XChangeProperty(display, window, XInternAtom(display, property, False), utf8, 8,
-                        PropModeReplace, reinterpret_cast<const unsigned char*>(name),
-                        static_cast<int>(std::strlen(name)));
+                        PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(identity.name.data()),
+                        static_cast<int>(identity.name.size()));
     }
     set_cardinal(display, window, "_NET_WM_PID", static_cast<long>(::getpid()));
     const Atom normal = XInternAtom(display, "_NET_WM_WINDOW_TYPE_NORMAL", False);
@@ -79,7 +80,8 @@ int refresh_rate(Display* display) {
     return rate > 0 ? rate : 60;
 }
 
-Window create_own_window(Display* display, const WindowGeometry& asked, int width, int height,
+Window create_own_window(Display* display, const WindowGeometry& asked,
+                         const ProgramIdentity& identity, int width, int height,
                          WindowAtoms& atoms) {
     const int screen = DefaultScreen(display);
     const Box where =
@@ -94,7 +96,7 @@ Window create_own_window(Display* display, const WindowGeometry& asked, int widt
         static_cast<unsigned>(where.height), 0, CopyFromParent, InputOutput, CopyFromParent,
         CWBackPixel | CWBorderPixel | CWEventMask, &attributes);
     if (window == None) return None;
-    name_window(display, window, where, asked.width > 0);
+    name_window(display, window, identity, where, asked.width > 0);
     atoms.protocols = XInternAtom(display, "WM_PROTOCOLS", False);
     atoms.delete_window = XInternAtom(display, "WM_DELETE_WINDOW", False);
     atoms.ping = XInternAtom(display, "_NET_WM_PING", False);

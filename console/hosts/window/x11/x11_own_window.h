@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/hosts/window/loader/program_identity.h"
 #include "console/hosts/window/loader/window_target.h"
 #include "console/hosts/window/x11/x11_input.h"
 #include "console/model/box.h"
@@ -12,10 +13,11 @@ namespace console {
 // named, centred and shown; fullscreen through the window manager; the pointer hidden.
 
 // The program's window on the default screen, of the size and at the place `asked` (by
-// default `width` x `height`, centred on its primary monitor), resizable, named and classed
-// "zarnline", with the pid and the close protocol set, and mapped. `atoms` gets the protocol atoms
-// it answers to; None where it cannot be made.
-Window create_own_window(Display* display, const WindowGeometry& asked, int width, int height,
+// default `width` x `height`, centred on its primary monitor), resizable, named and classed as
+// `identity` says, with the pid and the close protocol set, and mapped. `atoms` gets the
+// protocol atoms it answers to; None where it cannot be made.
+Window create_own_window(Display* display, const WindowGeometry& asked,
+                         const ProgramIdentity& identity, int width, int height,
                          WindowAtoms& atoms);
 
 // The primary monitor's place on the screen (the whole screen where the server does not tell

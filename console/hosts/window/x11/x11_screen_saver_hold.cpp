@@ -4,10 +4,11 @@
 
 namespace console {
 
-void ScreenSaverHold::hold(Display* display, Window window, Clock::time_point now) {
+void ScreenSaverHold::hold(Display* display, Window window, const ProgramIdentity& identity,
+                           Clock::time_point now) {
     display_ = display;
     bus_.inhibit(session_bus_address(),
-                 {"zarnline", "zarnline is showing", static_cast<std::uint32_t>(window)}, now);
+                 {identity.name, identity.hold_reason, static_cast<std::uint32_t>(window)}, now);
     int event_base = 0, error_base = 0, major = 0, minor = 0;
     // Suspending came with version 1.1 of the extension.
     if (XScreenSaverQueryExtension(display, &event_base, &error_base) &&

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/hosts/window/common/session_bus_inhibit.h"
+#include "console/hosts/window/loader/program_identity.h"
 
 #include <X11/Xlib.h>
 #include <chrono>
@@ -14,7 +15,9 @@ namespace console {
 class ScreenSaverHold {
   public:
     using Clock = std::chrono::steady_clock;
-    void hold(Display* display, Window window, Clock::time_point now);
+    // The desktop is told the program is `identity`'s.
+    void hold(Display* display, Window window, const ProgramIdentity& identity,
+              Clock::time_point now);
     // Renews the hold once its time has come; cheap to call at every wake-up.
     void renew(Clock::time_point now) {
         bus_.pump(now);

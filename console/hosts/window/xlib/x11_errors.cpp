@@ -1,7 +1,5 @@
 #include "console/hosts/window/xlib/x11_errors.h"
 
-#include "console/host.h"
-
 #include <X11/Xlib.h>
 #include <array>
 #include <atomic>
@@ -93,18 +91,12 @@ void watch_window_stand_in(std::uint32_t resource) {
     stand_in = resource;
 }
 
-XTrouble x_trouble() {
+DisplayTrouble x_trouble() {
     return {window_gone.load(), request_failed.load(), connection_lost.load()};
 }
 
 void forget_x_trouble() {
     window_gone = request_failed = connection_lost = false;
-}
-
-void end_run_for(const XTrouble& found) {
-    if (found.window_gone) throw ScreenTakenAway{};
-    throw ScreenTakenAway{found.connection_lost ? Error::device_unavailable
-                                                : Error::illegal_function_call};
 }
 
 } // namespace console

@@ -1,20 +1,12 @@
 #pragma once
 
+#include "console/hosts/window/common/display_trouble.h"
+
 #include <cstdint>
 
 struct _XDisplay;
 
 namespace console {
-
-// What went wrong on the program's X connections. Xlib's own handlers would print Xlib's text
-// and end the process from inside whatever call met the trouble; the program's record it, the
-// call returns, and the host ends the run its own way when control is back with it.
-struct XTrouble {
-    bool window_gone = false;     // an error named the watched window: someone destroyed it
-    bool request_failed = false;  // any other error the server reported
-    bool connection_lost = false; // the server went away or closed the connection
-    bool any() const { return window_gone || request_failed || connection_lost; }
-};
 
 // Puts the program's handlers in Xlib's place for the whole process; call before the host's
 // connection opens. A connection not handed to outlive_connection still ends the process on its
@@ -32,13 +24,10 @@ void watch_window_loss(std::uint32_t window);
 // of the rendering extension on that window, which the server frees with it.
 void watch_window_stand_in(std::uint32_t resource);
 
-// Ends the run the program's way for trouble found (`found.any()`): a window taken back by
-// whoever gave it is the end of a screen saver's turn; a lost server or a failed request is a
-// failure. Throws ScreenTakenAway.
-[[noreturn]] void end_run_for(const XTrouble& found);
-
-// The trouble recorded since the last forget_x_trouble.
-XTrouble x_trouble();
+// The trouble recorded on the program's X connections since the last forget_x_trouble. The
+// program's handlers record it where Xlib's own would print Xlib's text and end the process
+// from inside whatever call met the trouble.
+DisplayTrouble x_trouble();
 void forget_x_trouble();
 
 } // namespace console
