@@ -1,146 +1,25 @@
-#include "console/command_line.h"
-#include "console/console.h"
-#include "console/hosts/pixel/pixel_terminal_host.h"
-#include "console/hosts/report_only/report_only_host.h"
-#include "console/hosts/window/loader/window_module.h"
-#include "console/system/display_probe.h"
-#include "console/system/signals.h"
-#include "zarnline/nothing_to_draw_on.h"
-#include "zarnline/options.h"
+#include "console/hack/hack.h"
 #include "zarnline/trail.h"
-#include "zarnline/window_modules.h"
-
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-#include <unistd.h>
-#include <utility>
-#include <vector>
 
 namespace {
 
-// What this build has of the optional parts: the modules it may look for.
-constexpr zarnline::BuiltParts built_parts{.x11_window = ZARN_WITH_X11_WINDOW != 0,
-                                           .sdl_window = ZARN_WITH_SDL_WINDOW != 0,
-                                           .wayland = ZARN_WITH_WAYLAND != 0};
-
-// A display that does not answer, or that could show no window to take keys from, is told of
-// in the program's words and then left out, as if it were not named: the libraries would
-// wait on it without end, or crash.
-bool display_left_out = false;
-
-void leave_out_unusable_displays() {
-    // A build without a window has no display to ask, nor the library that asks it.
-#if ZARN_WITH_X11_WINDOW || ZARN_WITH_SDL_WINDOW
-    const auto leave_out = [](const char* variable, const console::ProbeResult& probe, bool tell) {
-        if (probe.kind != console::ProbeResult::Kind::unusable) return;
-        display_left_out = true;
-        if (tell)
-            std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, probe.why.c_str());
-        unsetenv(variable);
-    };
-    const console::ProbeResult x = console::probe_x_display(std::getenv("DISPLAY"));
-    leave_out("DISPLAY", x, true);
-    // A compositor handed over as an open connection is the parent's word. One not fit for
-    // a window is worth a word only where X cannot serve instead.
-    if (!std::getenv("WAYLAND_SOCKET")) {
-        const bool x_serves =
-            x.kind != console::ProbeResult::Kind::unusable && std::getenv("DISPLAY");
-        leave_out("WAYLAND_DISPLAY",
-                  console::probe_wayland_display(std::getenv("WAYLAND_DISPLAY"),
-                                                 std::getenv("XDG_RUNTIME_DIR")),
-                  !x_serves);
-    }
-#endif
-}
-
-console::WindowConnection connect_window(const console::WindowTarget& target, bool fps) {
-    leave_out_unusable_displays();
-    // Ended while a display was asked: nothing has been opened or changed yet.
-    if (const int signal_number = console::pending_termination())
-        console::end_process(128 + signal_number);
-    std::vector<std::string> modules;
-    for (const std::string& name :
-         zarnline::window_modules(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
-                                  std::getenv("SDL_VIDEODRIVER"), built_parts)) {
-        for (std::string& path : console::module_paths(name, ZARN_MODULE_FROM_PROGRAM))
-            modules.push_back(std::move(path));
-    }
-    if (modules.empty()) return {};
-    // How its window names itself to the desktop: the class is the one the desktop entry's
-    // StartupWMClass names.
-    const console::ProgramIdentity identity{
-        .name = "zarnline", .window_class = "zarnline", .hold_reason = "zarnline is showing"};
-    return console::connect_window(modules, target, identity, fps);
-}
-
-// A window where there is a display; the terminal where there is none; and where neither
-// can show the graphics screen, the run reports it. A window that was asked for (the screen
-// saver's, the root, another's) is the only place to draw: without it, the run reports.
-int run_on_what_there_is(const zarnline::Options& options) {
-    using Kind = console::WindowTarget::Kind;
-    const console::WindowTarget target =
-        zarnline::window_target(options, std::getenv("XSCREENSAVER_WINDOW"));
-    if (target.kind != Kind::unusable) {
-        if (auto window = connect_window(target, options.fps); window.host) {
-            // Whatever runs a program in a window not its own ends it with SIGTERM and tells a
-            // normal end by the program dying of it after its clean-up, as every screen saver
-            // hack does: end_process passes that status on as the death.
-            return console::run(*window.host, zarnline::zarnline_main);
-        }
-    }
-    zarnline::WhatWasThere there{
-        target, {}, false, false, false, false, built_parts.x11_window || built_parts.sdl_window};
-    if (target.kind == Kind::own) {
-        const console::TerminalCapabilities capabilities = console::read_terminal_capabilities();
-        const auto line = console::TerminalLine::found(STDIN_FILENO, STDOUT_FILENO);
-        if (console::PixelTerminalHost::usable(line, capabilities)) {
-            console::PixelTerminalHost terminal(line, capabilities);
-            return console::run(terminal, zarnline::zarnline_main);
-        }
-        there.input_terminal = line.keys_in;
-        there.output_terminal = line.sequences_out;
-        there.dumb_terminal = capabilities.dumb;
-    }
-    there.display_named =
-        display_left_out ||
-        console::display_named(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
-                               std::getenv("SDL_VIDEODRIVER"));
-    if (target.kind == Kind::unusable) {
-        const char* saver = std::getenv("XSCREENSAVER_WINDOW");
-        there.window_text = options.place == zarnline::Options::Place::window_id ? options.window_id
-                            : saver                                              ? saver
-                                                                                 : "";
-    }
-    int status = 0;
-    {
-        console::ReportOnlyHost nothing_to_draw_on;
-        status = console::run(nothing_to_draw_on, zarnline::zarnline_main);
-    }
-    // The report is the program's own; what it means is said apart, where errors go.
-    if (status == 1)
-        std::fprintf(stderr, "zarnline: %s\n", zarnline::why_nothing_to_draw_on(there).c_str());
-    return status;
-}
+constexpr std::string_view about =
+    "The advertising screen of The Zarn Board System: a bouncing trail of lines\n"
+    "in a window, in a screen saver's window or in the terminal. Any key ends it.\n";
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string_view> args(argv + 1, argv + argc);
-    const zarnline::Options options = zarnline::parse_options(args);
-    // Asked for help or the version, or given what it cannot use, it does nothing else: no
-    // screen is opened or changed.
-    if (options.info == zarnline::Options::Info::help) {
-        return console::print_info("zarnline", zarnline::help_text());
-    }
-    if (options.info == zarnline::Options::Info::version) {
-        return console::print_info("zarnline", console::version_text("zarnline"));
-    }
-    if (!options.error.empty()) return console::usage_error("zarnline", options.error);
-    // As every X program takes it: the display named here, not DISPLAY's.
-    if (options.display) ::setenv("DISPLAY", options.display->c_str(), 1);
-    zarnline::frame_rate = options.frames_per_second;
-    // Every host is gone before the process ends, by a signal or not.
-    console::end_process(run_on_what_there_is(options));
+    console::run_hack({.name = "zarnline",
+                       .about = about,
+                       // The class the desktop entry's StartupWMClass names.
+                       .identity = {.name = "zarnline",
+                                    .window_class = "zarnline",
+                                    .hold_reason = "zarnline is showing"},
+                       .take_options =
+                           [](const console::HackOptions& options) {
+                               zarnline::frame_rate = options.frames_per_second;
+                           },
+                       .draw = zarnline::zarnline_main},
+                      argc, argv);
 }

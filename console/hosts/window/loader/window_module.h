@@ -13,21 +13,25 @@
 // no screen at all maps none of it.
 namespace console {
 
-// The module's one entry point: a host on the desktop's display that draws where `target`
-// says, named to the desktop as `identity` says, with the frame rate shown or not, or null
-// where there is no display to reach; `in_screen_saver` tells whether it draws in a window not
-// its own.
-using ConnectWindow = Host* (*)(const WindowTarget* target, const ProgramIdentity* identity,
-                                bool show_frame_rate, bool* in_screen_saver);
+// What the program asks of a window module: where to draw, the name to show the desktop, and
+// whether the frame rate is shown.
+struct WindowRequest {
+    WindowTarget target;
+    ProgramIdentity identity;
+    bool show_frame_rate = false;
+};
+
+// The module's one entry point: a host on the desktop's display that serves `request`, or
+// null where there is no display to reach; `in_screen_saver` tells whether it draws in a
+// window not its own.
+using ConnectWindow = Host* (*)(const WindowRequest* request, bool* in_screen_saver);
 inline constexpr const char* connect_window_symbol = "zarn_connect_window";
 
 // The entry point's body for a window host class: H::connect(target, identity), with the
 // frame rate shown or not; null where that host cannot serve here.
-template <class H>
-Host* connect_host(const WindowTarget& target, const ProgramIdentity& identity,
-                   bool show_frame_rate, bool* in_screen_saver) {
-    std::unique_ptr<H> host = H::connect(target, identity);
-    if (host) host->show_frame_rate(show_frame_rate);
+template <class H> Host* connect_host(const WindowRequest& request, bool* in_screen_saver) {
+    std::unique_ptr<H> host = H::connect(request.target, request.identity);
+    if (host) host->show_frame_rate(request.show_frame_rate);
     *in_screen_saver = host && host->in_screen_saver();
     return host.release();
 }
@@ -45,13 +49,12 @@ bool display_named(const char* display, const char* wayland_display, const char*
 // it) and the user chose no video driver of SDL's. SDL's module reaches every display.
 bool plain_x11_first(const char* display, const char* video_driver);
 
-// Connects to the display through the first of `modules` that can be loaded and serves there:
-// one that cannot serve it (a module for plain X on a server it cannot use) leaves it to the
-// next. A module that cannot be loaded is named on standard error with the loader's reason,
-// since a window that never opens would otherwise go unexplained.
+// Connects to the display for `request` through the first of `modules` that can be loaded and
+// serves there: one that cannot serve it (a module for plain X on a server it cannot use)
+// leaves it to the next. A module that cannot be loaded is named on standard error with the
+// loader's reason, since a window that never opens would otherwise go unexplained.
 WindowConnection connect_window(const std::vector<std::string>& modules,
-                                const WindowTarget& target = {},
-                                const ProgramIdentity& identity = {}, bool show_frame_rate = false);
+                                const WindowRequest& request = {});
 
 // The paths to try for the module called `name`: beside the running program (a build tree),
 // then `relative_dir` from it (an installed tree, wherever its prefix is).

@@ -27,8 +27,8 @@ std::vector<std::string> module_paths(const std::string& name, const std::string
     return {(here / name).string(), (here / relative_dir / name).lexically_normal().string()};
 }
 
-WindowConnection connect_window(const std::vector<std::string>& modules, const WindowTarget& target,
-                                const ProgramIdentity& identity, bool show_frame_rate) {
+WindowConnection connect_window(const std::vector<std::string>& modules,
+                                const WindowRequest& request) {
     // Each module is looked for at several paths: the first that loads is the one.
     std::vector<std::string> loaded;
     std::vector<std::pair<std::string, std::string>> reasons; // a module's name, why not
@@ -49,8 +49,7 @@ WindowConnection connect_window(const std::vector<std::string>& modules, const W
         if (!connect) continue;
         loaded.push_back(name);
         WindowConnection connection;
-        connection.host.reset(
-            connect(&target, &identity, show_frame_rate, &connection.in_screen_saver));
+        connection.host.reset(connect(&request, &connection.in_screen_saver));
         // A module that cannot serve this display leaves it to the next. One that serves stays
         // loaded: the host's code lives in it until the process ends.
         if (connection.host) return connection;

@@ -3,9 +3,7 @@
 
 // What the program looks up once it has loaded the module.
 extern "C" __attribute__((visibility("default"))) console::Host*
-zarn_connect_window(const console::WindowTarget* target, const console::ProgramIdentity* identity,
-                    bool show_frame_rate, bool* in_screen_saver) {
+zarn_connect_window(const console::WindowRequest* request, bool* in_screen_saver) {
     static_assert(std::is_same_v<decltype(&zarn_connect_window), console::ConnectWindow>);
-    return console::connect_host<console::SdlHost>(*target, *identity, show_frame_rate,
-                                                   in_screen_saver);
+    return console::connect_host<console::SdlHost>(*request, in_screen_saver);
 }

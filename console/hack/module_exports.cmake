@@ -1,7 +1,7 @@
-# Writes the dynamic list of what zarnline exports: every symbol its window modules name,
+# Writes the dynamic list of what a program exports: every symbol its window modules name,
 # which the program's own definitions are to provide (the module shares its signals record and
 # screen), and nothing else, so the linker may drop the rest of the program's unused code.
-# Usage: cmake -DNM=nm "-DMODULES=zarnline-sdl.so;zarnline-x11.so" -DOUTPUT=module_exports.list
+# Usage: cmake -DNM=nm "-DMODULES=NAME-sdl.so;NAME-x11.so" -DOUTPUT=module_exports.list
 #            -P module_exports.cmake
 set(all)
 foreach(module ${MODULES})

@@ -1,16 +1,17 @@
-#include "zarnline/window_modules.h"
+#include "console/hack/window_modules.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using zarnline::BuiltParts;
+using console::BuiltParts;
 using Modules = std::vector<std::string>;
 
 TEST(WindowModules, OnlyThoseBuiltAreTriedAndOnlyForADisplayTheyReach) {
-    const Modules both = {"zarnline-x11.so", "zarnline-sdl.so"};
-    const Modules sdl = {"zarnline-sdl.so"};
-    const Modules x11 = {"zarnline-x11.so"};
+    // Each program has modules of its own, named after it.
+    const Modules both = {"lines-x11.so", "lines-sdl.so"};
+    const Modules sdl = {"lines-sdl.so"};
+    const Modules x11 = {"lines-x11.so"};
     const BuiltParts all;
     const BuiltParts no_sdl{.sdl_window = false};
     const BuiltParts no_x11{.x11_window = false};
@@ -39,7 +40,8 @@ TEST(WindowModules, OnlyThoseBuiltAreTriedAndOnlyForADisplayTheyReach) {
         {"nothing built", ":0", "wayland-0", "x11", none, {}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(zarnline::window_modules(c.display, c.wayland, c.driver, c.built), c.modules)
+        EXPECT_EQ(console::window_modules("lines", c.display, c.wayland, c.driver, c.built),
+                  c.modules)
             << c.what;
     }
 }

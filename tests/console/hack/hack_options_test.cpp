@@ -1,4 +1,5 @@
-#include "zarnline/options.h"
+#include "console/command_line.h"
+#include "console/hack/hack_options.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -7,13 +8,13 @@ namespace {
 
 using console::WindowGeometry;
 using console::WindowTarget;
-using zarnline::Options;
+using Options = console::HackOptions;
 using Info = Options::Info;
 using Place = Options::Place;
 using Kind = WindowTarget::Kind;
 
 Options parsed(std::vector<std::string_view> args) {
-    return zarnline::parse_options(args);
+    return console::parse_hack_options(args);
 }
 
 std::string shown(const std::vector<std::string_view>& args) {
@@ -37,7 +38,7 @@ Options info(Info what, Place place = Place::unsaid) {
     return options;
 }
 
-TEST(Options, TheHacksOptionsInEitherSpellingAndWordsIgnored) {
+TEST(HackOptions, TheHacksOptionsInEitherSpellingAndWordsIgnored) {
     struct Case {
         std::vector<std::string_view> args;
         Options options;
@@ -73,7 +74,7 @@ TEST(Options, TheHacksOptionsInEitherSpellingAndWordsIgnored) {
         EXPECT_EQ(parsed(c.args), c.options) << shown(c.args);
 }
 
-TEST(Options, WhatCannotBeUsedIsNamed) {
+TEST(HackOptions, WhatCannotBeUsedIsNamed) {
     struct Case {
         std::vector<std::string_view> args;
         std::string_view error;
@@ -98,7 +99,7 @@ TEST(Options, WhatCannotBeUsedIsNamed) {
         EXPECT_EQ(parsed(c.args).error, c.error) << shown(c.args);
 }
 
-TEST(Options, DelayIsTheTimeBetweenFrames) {
+TEST(HackOptions, DelayIsTheTimeBetweenFrames) {
     struct Case {
         std::string_view delay;
         int frames_per_second;
@@ -115,17 +116,25 @@ TEST(Options, DelayIsTheTimeBetweenFrames) {
     EXPECT_EQ(parsed({"--delay=50000"}).frames_per_second, 20);
 }
 
-TEST(Options, DisplayAndGeometry) {
+TEST(HackOptions, HelpIsTheProgramsOwnOverTheOptionsEveryHackTakes) {
+    const std::string help = console::hack_help("lines", "Lines, bouncing.\n");
+    EXPECT_TRUE(help.starts_with("Usage: lines [OPTION]...\nLines, bouncing.\n\n  -window "))
+        << help;
+    EXPECT_NE(help.find("\n  -window-id ID "), std::string::npos) << help;
+    EXPECT_TRUE(help.ends_with(console::help_footer())) << help;
+}
+
+TEST(HackOptions, DisplayAndGeometry) {
     EXPECT_EQ(parsed({"-display", ":7"}).display, ":7");
     EXPECT_EQ(parsed({}).display, std::nullopt);
     const Options options = parsed({"-geometry", "640x480+10-20"});
     EXPECT_EQ(options.geometry, (WindowGeometry{640, 480, true, 10, 20, false, true}));
     // For a window of its own only.
-    EXPECT_EQ(zarnline::window_target(options, nullptr).geometry, options.geometry);
-    EXPECT_EQ(zarnline::window_target(options, "0x42").geometry, WindowGeometry{});
+    EXPECT_EQ(console::window_target(options, nullptr).geometry, options.geometry);
+    EXPECT_EQ(console::window_target(options, "0x42").geometry, WindowGeometry{});
 }
 
-TEST(Options, WhereItDrawsFromTheOptionsAndTheScreenSaversWindow) {
+TEST(HackOptions, WhereItDrawsFromTheOptionsAndTheScreenSaversWindow) {
     struct Case {
         std::vector<std::string_view> args;
         const char* xscreensaver_window;
@@ -159,7 +168,7 @@ TEST(Options, WhereItDrawsFromTheOptionsAndTheScreenSaversWindow) {
         {{"-window"}, "garbage", own},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(zarnline::window_target(parsed(c.args), c.xscreensaver_window), c.target)
+        EXPECT_EQ(console::window_target(parsed(c.args), c.xscreensaver_window), c.target)
             << shown(c.args) << "XSCREENSAVER_WINDOW="
             << (c.xscreensaver_window ? c.xscreensaver_window : "(unset)");
     }

@@ -1,11 +1,11 @@
-#include "zarnline/nothing_to_draw_on.h"
+#include "console/hack/nothing_to_draw_on.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using Kind = console::WindowTarget::Kind;
-using zarnline::WhatWasThere;
+using console::WhatWasThere;
 
 TEST(NothingToDrawOn, SaysWhatWasMissing) {
     struct Case {
@@ -20,7 +20,7 @@ TEST(NothingToDrawOn, SaysWhatWasMissing) {
         {{own, "", true, true, false, false, true},
          "no window could be opened on the display named and standard output is not a terminal"},
         {{own, "", true, true, false, false, false},
-         "no window: this zarnline was built without one and standard output is not a terminal"},
+         "no window: this lines was built without one and standard output is not a terminal"},
         {{own, "", false, false, true, false, true},
          "no display (neither DISPLAY nor WAYLAND_DISPLAY is set) and standard input is not a "
          "terminal"},
@@ -35,7 +35,7 @@ TEST(NothingToDrawOn, SaysWhatWasMissing) {
          "the window asked for could not be drawn in"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(zarnline::why_nothing_to_draw_on(c.there), c.said);
+        EXPECT_EQ(console::why_nothing_to_draw_on(c.there, "lines"), c.said);
 }
 
 } // namespace

@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
-namespace zarnline {
+namespace console {
 
-// The options of a screen saver's program, each with one dash or two: -window, -root,
+// The options every screen saver's program takes, each with one dash or two: -window, -root,
 // -window-id ID, -fps, -delay MICROSECONDS, -display NAME and -geometry WxH+X+Y; and -h,
 // --help, -V and --version. A value follows as the next argument or after `=`.
-struct Options {
+struct HackOptions {
     enum class Place { unsaid, window, root, window_id };
     enum class Info { none, help, version };
     Info info = Info::none;
@@ -22,11 +22,11 @@ struct Options {
     std::string window_id; // the text given after -window-id, checked only when it is used
     bool fps = false;
     std::optional<std::string> display; // the X display to use instead of DISPLAY's
-    console::WindowGeometry geometry;
+    WindowGeometry geometry;
     int frames_per_second = 100; // from -delay: 10000 microseconds by default
     std::string error;           // not empty: the command line cannot be used, and this says why
 
-    friend bool operator==(const Options&, const Options&) = default;
+    friend bool operator==(const HackOptions&, const HackOptions&) = default;
 };
 
 // -delay's bounds, in microseconds between frames, which run at a whole number a second: at
@@ -34,14 +34,15 @@ struct Options {
 inline constexpr long least_delay = 1000;
 inline constexpr long most_delay = 1'000'000;
 
-Options parse_options(std::span<const std::string_view> args);
+HackOptions parse_hack_options(std::span<const std::string_view> args);
 
 // Where to draw, from the options and the text of XSCREENSAVER_WINDOW (nullptr when unset).
 // The screen saver's window counts unless -window or -window-id says otherwise; an id that
 // names no window, in either, leaves nothing to draw on.
-console::WindowTarget window_target(const Options& options, const char* xscreensaver_window);
+WindowTarget window_target(const HackOptions& options, const char* xscreensaver_window);
 
-// The text of --help.
-std::string help_text();
+// The text of --help for the program `name`: its usage, then `about` (what the program is, in
+// lines of its own), then the options every hack takes.
+std::string hack_help(std::string_view name, std::string_view about);
 
-} // namespace zarnline
+} // namespace console
