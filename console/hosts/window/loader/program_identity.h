@@ -10,8 +10,7 @@ struct ProgramIdentity {
     // The window's title and icon name, and the application the desktop is told keeps the
     // screen saver away.
     std::string name;
-    // Both parts of X's WM_CLASS, which a desktop entry's StartupWMClass names; SDL takes it
-    // for the application id on Wayland too.
+    // Both parts of X's WM_CLASS, which a desktop entry's StartupWMClass names.
     std::string window_class;
     // Why the screen saver is held off, as the desktop shows it.
     std::string hold_reason;

@@ -11,7 +11,6 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>

@@ -7,7 +7,6 @@
 
 #include <X11/extensions/XShm.h>
 #include <algorithm>
-#include <cstdio>
 #include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>

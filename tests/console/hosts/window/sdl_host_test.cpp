@@ -46,7 +46,7 @@ class Window : public ::testing::Test {
     void SetUp() override {
         // Chosen by the user, so the invisible driver is accepted.
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        host_ = SdlHost::connect();
+        host_ = SdlHost::connect({}, {"lines", "lines", "lines are drawn"});
         ASSERT_NE(host_, nullptr);
         ASSERT_TRUE(host_->open_graphics());
         screen_.mode = ScreenMode::graphics;
@@ -297,6 +297,10 @@ TEST_F(Window, WaitKeyEndsOnAKeyOrASignal) {
     console::record_signal_for_test(SIGINT);
     host_->wait_key(screen_);
     console::clear_termination();
+}
+
+TEST_F(Window, IsTitledAsTheProgramAsked) {
+    EXPECT_STREQ(SDL_GetWindowTitle(host_->window()), "lines");
 }
 
 TEST_F(Window, FinishClosesTheWindow) {
