@@ -14,6 +14,7 @@ struct Question {
     bool to_console;     // the Linux console takes it without printing it
     bool to_multiplexer; // tmux and GNU screen take it leaving no trace
     bool about_colours;  // asked only where the colours are in doubt
+    bool about_pictures; // asked only by a program that draws pictures
 };
 
 constexpr std::string_view device_attributes_request = "\x1b[c";
@@ -27,9 +28,9 @@ constexpr std::string_view utf8_probe = "\x1b[2H\xc3\xa9\x1b[6n\x1b[2H\x1b[K";
 // consoles before 5.10 print the final byte of a sequence with a private marker they do not
 // know, and the console is no multiplexer: it is not asked what it is.
 constexpr Question first_round[] = {
-    {"\x1b[>q", false, true, false},
-    {window_pixels_request, true, true, false},
-    {status_request, true, true, false},
+    {"\x1b[>q", false, true, false, false},
+    {window_pixels_request, true, true, false, true},
+    {status_request, true, true, false, true},
 };
 
 // Strings; the second round. The kitty query names image 31, a one-pixel image the terminal
@@ -38,14 +39,14 @@ constexpr Question first_round[] = {
 // palette exists only in a terminal of 256 colours; XTGETTCAP asks for terminfo's Co and RGB (in
 // hex) where the terminal allows it.
 constexpr Question second_round[] = {
-    {"\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\", false, false, false},
+    {"\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\", false, false, false, true},
     {"\x1b_Ga=t,q=2,i=7530,s=1,v=1,t=d,f=24;AAAA\x1b\\"
      "\x1b_Ga=f,r=1,i=7530,x=0,y=0,s=1,v=1,t=d,f=24;AAAA\x1b\\"
      "\x1b_Ga=d,d=I,q=2,i=7530\x1b\\",
-     false, false, false},
-    {"\x1b]4;255;?\x1b\\", false, true, true},
-    {"\x1bP+q436f\x1b\\", false, false, true},
-    {"\x1bP+q524742\x1b\\", false, false, true},
+     false, false, false, true},
+    {"\x1b]4;255;?\x1b\\", false, true, true, false},
+    {"\x1bP+q436f\x1b\\", false, false, true, false},
+    {"\x1bP+q524742\x1b\\", false, false, true, false},
 };
 
 template <std::size_t count>
@@ -55,6 +56,7 @@ std::string asked(const Question (&questions)[count], const Asking& where) {
         if (where.linux_console && !question.to_console) continue;
         if (where.multiplexer && !question.to_multiplexer) continue;
         if (question.about_colours && !where.colours) continue;
+        if (question.about_pictures && !where.pictures) continue;
         query += question.text;
     }
     return query;

@@ -16,6 +16,8 @@ struct Asking {
                                 // passes an ESC P string's text on to its own terminal
     bool colours = false;       // the colour count is in doubt: ask the terminal for it
     bool utf8 = false;          // the locale says UTF-8: ask whether the terminal decodes it
+    bool pictures = true;       // the program draws pictures: ask about images, the window's
+                                // pixels and the status request that paces them
 };
 
 // One round of questions, and which answer comes last: terminals answer in order, so that one
@@ -30,14 +32,16 @@ struct Questions {
 // Attributes, and last the cursor's place at the start of row 2, where the locale says UTF-8
 // after one two-byte character there, which says whether the terminal decodes UTF-8 (the
 // character is erased at once). A terminal answers the cursor position wherever it answers the
-// device attributes, and some answer it alone.
+// device attributes, and some answer it alone. A program that draws no pictures asks only what
+// the terminal is, the device attributes and the cursor's place.
 Questions first_questions(const Asking& where = {});
 
 struct TerminalAnswers;
 // The second round, the strings some terminals show or take as a title where they do not know
 // them (kitty images, the palette, XTGETTCAP), for `where` as the first round's answers made it
 // out; empty where there is nothing to ask or the terminal is not known to take them: it has
-// to have answered the device attributes. The device attributes end it.
+// to have answered the device attributes. The device attributes end it. A program that draws
+// no pictures asks only about the colours.
 Questions string_questions(const Asking& where, const TerminalAnswers& first);
 
 struct TerminalAnswers {

@@ -39,8 +39,6 @@ needs import compare convert xdotool xwininfo script python3 dbus-daemon
 # fault". A check listed here still runs and is reported, as KNOWN, without failing the test;
 # one that passes says so. --strict counts them all.
 known_faults='
-mlterm solid: blocks that do not fill the cell: the block character leaves thin seams between blocks
-qterminal solid: blocks that do not fill the cell: gaps between the rows of blocks
 '
 # Checks that cannot be made in a terminal, whatever the programs do: "TERMINAL CHECK: why".
 not_checkable='
@@ -497,12 +495,16 @@ else
 fi
 # Only the board's rows are looked at, down to its last row of numbers (row 21 of the
 # terminal's rows, each taken as the window's height over the rows, which errs on the side of
-# less); a multiplexer's status line below is text.
+# less); a multiplexer's status line below is text. A terminal of fewer rows shows the board
+# as lines in all of them: the whole window, and nothing below it (the edge of a window's frame
+# on the screen's black would pass for a seam).
 if checkable solid; then
     cp "$work/board.ppm" "$work/board.rows.ppm"
+    board_rows=$(($1 < 21 ? $1 : 21))
     geometry=$(xdotool getwindowgeometry --shell "$(terminal_window)" 2>/dev/null) &&
         eval "$geometry" &&
-        convert "$work/board.ppm" -crop "${WIDTH}x$((HEIGHT - HEIGHT * ($1 - 21) / $1))+$X+$Y" \
+        convert "$work/board.ppm" \
+            -crop "${WIDTH}x$((HEIGHT - HEIGHT * ($1 - board_rows) / $1))+$X+$Y" \
             +repage -depth 8 "ppm:$work/board.rows.ppm"
     seams=$("$picture" solid "$work/board.rows.ppm") ||
         flunk solid "the board's blocks show seams: $seams"

@@ -3,6 +3,7 @@
 #include "console/system/signals.h"
 #include "console/terminal/encoder.h"
 #include "console/terminal/sequences.h"
+#include "console/terminal/terminal_replies.h"
 
 #include <algorithm>
 #include <unistd.h>
@@ -23,7 +24,7 @@ std::string reset_and_clear() {
 
 TextTerminalHost::TextTerminalHost(const TerminalLine& line, const TerminalCapabilities& terminal)
     // TERM=dumb takes no escape sequence at all: the screen goes out as text, as to a file.
-    : session_(line), drawing_(session_.speaks_sequences() && !terminal.dumb),
+    : session_(line), terminal_(terminal), drawing_(session_.speaks_sequences() && !terminal.dumb),
       characters_(terminal.codeset), colours_(text_colours_for(terminal)),
       // The first picture waits its turn too: a run shorter than a frame writes only its last.
       last_draw_(std::chrono::steady_clock::now()) {
@@ -51,7 +52,24 @@ void TextTerminalHost::start_terminal() {
     session_.enter(hide_cursor, show_cursor);
     session_.enter(autowrap_off, autowrap_on);
     session_.write_all(reset_and_clear());
+    ask_terminal();
     shown_.invalidate();
+    // The wait for answers is no drawing's time: the first picture still waits its turn.
+    last_draw_ = std::chrono::steady_clock::now();
+}
+
+void TextTerminalHost::ask_terminal() {
+    Asking where = asking_for(terminal_);
+    where.pictures = false;
+    if (!where.utf8 && !where.colours) return;
+    // On the screen just cleared; the answers are waited for as long as a picture's program
+    // waits for them, and a terminal that answers nothing keeps the environment's word.
+    TerminalAnswers answers;
+    keys_.ask(session_, first_questions(where), answers);
+    keys_.ask(session_, string_questions(where, answers), answers);
+    terminal_ = with_answers(terminal_, answers);
+    characters_ = TerminalCharacters(terminal_.codeset);
+    colours_ = text_colours_for(terminal_);
 }
 
 void TextTerminalHost::draw(const ScreenModel& screen, bool whole) {

@@ -45,6 +45,9 @@ class TextTerminalHost : public Host {
 
   private:
     void start_terminal();
+    // Asks the terminal what the environment cannot tell: whether it decodes the UTF-8 the
+    // locale names, and its colours where its terminfo entry may say too few.
+    void ask_terminal();
     // Draws what changed; `whole`: the picture must reach the terminal, however long that takes.
     void draw(const ScreenModel& screen, bool whole);
     void redraw_all(const ScreenModel& screen);
@@ -56,6 +59,7 @@ class TextTerminalHost : public Host {
     void hold();
 
     TerminalSession session_;
+    TerminalCapabilities terminal_;
     bool drawing_; // output is a terminal
     bool started_ = false;
     bool finished_ = false;

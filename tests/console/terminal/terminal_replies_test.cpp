@@ -133,6 +133,12 @@ TEST(TerminalReplies, EachTerminalIsAskedOnlyWhatItTakesWithoutATrace) {
     // Where the locale says UTF-8, the cursor's place after an e acute, erased at once.
     EXPECT_EQ(first_questions({false, false, false, true}).text,
               "\x1b[>q\x1b[14t\x1b[5n\x1b[c\x1b[2H\xc3\xa9\x1b[6n\x1b[2H\x1b[K");
+    // A program that draws no pictures asks nothing about them, nor for the status that paces
+    // them: what the terminal is, what it decodes, its colours.
+    console::Asking text{false, false, true, true};
+    text.pictures = false;
+    EXPECT_EQ(first_questions(text).text, "\x1b[>q\x1b[c\x1b[2H\xc3\xa9\x1b[6n\x1b[2H\x1b[K");
+    EXPECT_EQ(string_questions(text, answers_to({attributes})).text, colours + "\x1b[c");
 }
 
 TEST(TerminalReplies, WhatTheTerminalIsAndWhetherItDecodesUtf8) {

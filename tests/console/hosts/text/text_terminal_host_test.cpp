@@ -69,6 +69,21 @@ TEST(TextTerminalHost, OffATerminalPrintsTheScreenWithItsReportAsText) {
               "\n\n    \xE2\x96\x88\xE2\x96\x88 ok\nIllegal function call in set_colour\n");
 }
 
+// Typed at a terminal with the output to a file: the terminal is asked nothing (it would answer
+// into the shell's input), and the file gets the same text.
+TEST(TextTerminalHost, OutputToAFileAsksTheTerminalNothing) {
+    PlainFiles files;
+    Pty pty;
+    ASSERT_TRUE(pty.opened());
+    {
+        console::TextTerminalHost host(pty.slave(), files.out);
+        console::run(host, print_and_fail);
+    }
+    EXPECT_EQ(pty.finish(), "");
+    EXPECT_EQ(files.written(),
+              "\n\n    \xE2\x96\x88\xE2\x96\x88 ok\nIllegal function call in set_colour\n");
+}
+
 int slave_fd;
 termios modes_while_running{};
 
