@@ -25,7 +25,8 @@ test_packages=(
     rxvt-unicode stterm xfce4-terminal foot mate-screensaver python3-dbus python3-gi
     libglib2.0-bin
     gnome-terminal mate-terminal lxterminal sakura terminator tilix guake tilda kgx konsole
-    qterminal deepin-terminal alacritty zutty cool-retro-term eterm pterm
+    qterminal deepin-terminal alacritty zutty cool-retro-term eterm pterm termit terminology
+    yakuake qmlkonsole terminal.app
 )
 
 # install_missing PACKAGE...: installs those of them that are not installed yet.

@@ -47,6 +47,8 @@ cool-retro-term picture-left: its picture of a cathode-ray tube flickers and glo
 cool-retro-term solid: its picture of a cathode-ray tube draws scan lines across every cell
 screen-xterm main-screen: without altscreen, the lines under a full-screen program are gone for any program
 screen-xfce4-terminal main-screen: without altscreen, the lines under a full-screen program are gone for any program
+qmlkonsole main-screen: after an erase of the display (as `clear` sends) it shows stale lines until later output, so the main screen before cannot be photographed as it stands
+gnustep-terminal main-screen: it is a Linux console (TERM=linux), which has no alternate screen: the lines under a full-screen program are gone for any program
 '
 entry() { printf '%s\n' "$1" | grep "^$terminal $2: " | sed "s/^$terminal $2: //"; }
 known() { entry "$known_faults" "$1"; }
@@ -76,9 +78,12 @@ report_mended() {
         done
 }
 
-# A user's session as a desktop starts it: a locale, a home without settings files, a session
-# bus of its own (no accessibility bus beside it), a runtime folder.
+# A user's session as a desktop starts it: a locale, a home without settings files, the user's
+# shell as logging in sets it (QMLKonsole starts nothing without it), a session bus of its own
+# (no accessibility bus beside it), a runtime folder.
 export LANG=C.UTF-8 HOME="$work/home" XDG_RUNTIME_DIR="$work/run" NO_AT_BRIDGE=1
+SHELL=$(getent passwd "$(id -u)" | cut -d : -f 7)
+export SHELL="${SHELL:-/bin/sh}"
 mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
 host=$terminal
 inner=""
@@ -92,8 +97,10 @@ case $host in
 xterm-vt340 | uxterm) needs xterm ;;
 urxvt | st | pterm | zutty | alacritty | kitty | konsole | qterminal | tilda | \
     xfce4-terminal | mate-terminal | lxterminal | sakura | terminator | tilix | guake | Eterm | \
-    deepin-terminal | cool-retro-term | xterm | mlterm | gnome-terminal) needs "$host" ;;
-foot | kgx) needs "$host" weston ;;
+    deepin-terminal | cool-retro-term | xterm | mlterm | gnome-terminal | termit | yakuake | \
+    qmlkonsole) needs "$host" ;;
+gnustep-terminal) needs Terminal ;;
+foot | kgx | terminology) needs "$host" weston ;;
 *) echo "no such terminal: $host"; exit 2 ;;
 esac
 start_xvfb "$display" 1024x768
@@ -112,7 +119,11 @@ cat >"$work/until.sh" <<EOF
 tenths=300
 while [ ! -e "\$1" ] && [ \$tenths -gt 0 ]; do sleep 0.1; tenths=\$((tenths - 1)); done
 EOF
+# A terminal may give its pseudo-terminal a size only once its window is laid out (QMLKonsole):
+# the main screen is written once it has one.
 cat >"$work/zarnline.sh" <<EOF
+tenths=300
+while [ "\$(stty size)" = "0 0" ] && [ \$tenths -gt 0 ]; do sleep 0.1; tenths=\$((tenths - 1)); done
 stty -g >$work/before
 $picture modes >$work/modes.before
 printf '\033[H\033[2J'
@@ -196,9 +207,15 @@ sakura) launch sakura -x "$run_inside" ;;
 tilix | qterminal) launch "$host" -e "$run_inside" ;;
 guake) launch guake --show -e "$run_inside" ;;
 tilda) launch tilda -c "$run_inside" ;;
-# Wayland terminals (GNOME's console draws nothing under Xvfb alone).
+termit) launch termit -e "$run_inside" ;;
+qmlkonsole) launch qmlkonsole -e "$run_inside" ;;
+# These open on a shell of their own and take no command: it is typed into them.
+yakuake) launch yakuake ;;
+gnustep-terminal) launch Terminal ;;
+# Wayland terminals (GNOME's console draws nothing under Xvfb alone, nor does terminology).
 foot) start_weston && launch foot $run_inside ;;
 kgx) start_weston && launch kgx -e "$run_inside" ;;
+terminology) start_weston && launch env -u DISPLAY terminology -e $run_inside ;;
 esac
 # tmux's server outlives the terminal it was started in, and GNU screen detaches when its
 # terminal goes: both are ended first.
@@ -267,7 +284,7 @@ terminal_window() {
 focus() {
     window=$(terminal_window)
     case $host in
-    foot | kgx | deepin-terminal)
+    foot | kgx | terminology | deepin-terminal)
         # weston gives its client the keyboard on a click into its window, and so does a
         # terminal that draws its own title bar; the pointer then goes to the corner, out of
         # the text (weston draws it into its picture).
@@ -314,8 +331,41 @@ frames() {
         "$work/typescript" 2>/dev/null || echo 0
 }
 
+# What a person does at a terminal's first start before it can be used: terminology asks for
+# the size of its text first (its "Done" has the keyboard); yakuake and GNUstep's Terminal are
+# given the command as typed.
+first_start() {
+    case $host in
+    terminology)
+        wait_for 300 still dialog || return
+        focus
+        xdotool key Return
+        ;;
+    yakuake | gnustep-terminal)
+        wait_for 300 still shell || return
+        focus
+        xdotool type --delay 20 "$run_inside"
+        xdotool key Return
+        ;;
+    esac
+}
+# titles_still: whether the titles stood still for a second and a half: a terminal that names
+# its window after the program in its shell renames it a while after the typed command started.
+titles_still() {
+    titles >"$work/titles.now"
+    now=$(milliseconds)
+    if cmp -s "$work/titles.now" "$work/titles.last"; then
+        [ "$now" -ge $(($(cat "$work/titles.last.time") + 1500)) ]
+        return
+    fi
+    mv "$work/titles.now" "$work/titles.last"
+    echo "$now" >"$work/titles.last.time"
+    return 1
+}
+first_start
 wait_for 300 test -s "$work/term" || { fail start "the terminal ran nothing"; finish; }
 wait_for 300 test -e "$work/ready" || { fail start "zarnline's shell did not get going"; finish; }
+case $host in yakuake | gnustep-terminal) wait_for 100 titles_still ;; esac
 focus
 if checkable picture-left; then
     wait_for 150 still main.before || flunk main-screen "the main screen did not stand still"

@@ -45,6 +45,16 @@ bool block_as_blank(const TextCell& cell, TextColours colours, bool has_blocks) 
            (!has_blocks || colours == TextColours::sixteen || cell.foreground < 8);
 }
 
+// The background a full block drawn as a blank takes: its colour, or where that is bright and
+// only the dark eight are backgrounds (the set lacks the block), the dark one of the pair, which
+// such a terminal shows where it would ignore the bright one.
+std::uint8_t block_ground(const TextCell& cell, TextColours colours) {
+    const bool bright = cell.foreground >= 8 && cell.foreground < 16;
+    return bright && colours == TextColours::eight_backgrounds
+               ? static_cast<std::uint8_t>(cell.foreground - 8)
+               : cell.foreground;
+}
+
 } // namespace
 
 TextColours text_colours_for(const TerminalCapabilities& terminal) {
@@ -66,7 +76,7 @@ CellGrid text_cells(const TextScreen& screen, int rows, int columns,
             if (no_colour) {
                 out = colourless_cell(cell, ground, has_blocks);
             } else if (block_as_blank(cell, colours, has_blocks)) {
-                out = {U' ', no_foreground, ansi_of(cell.foreground)};
+                out = {U' ', no_foreground, ansi_of(block_ground(cell, colours))};
             } else {
                 out = {cp437_picture(cell.code), ansi_of(cell.foreground),
                        ansi_of(cell.background)};

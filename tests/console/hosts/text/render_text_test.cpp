@@ -76,6 +76,14 @@ TEST(RenderText, AFullBlockIsABlankOnItsColourWhereThatCanBeABackground) {
         EXPECT_EQ(render_text(screen, shown, 1, 1, utf8(), c.colours), c.bytes)
             << static_cast<int>(c.colours) << " " << int{c.cell.foreground};
     }
+    // Without the block in the set, where only the dark eight are backgrounds (TERM=linux in a
+    // terminal that takes no bright ones), a bright block is a blank on its dark colour.
+    TextScreen screen;
+    screen.at(1, 1) = {0xDB, 14, 2};
+    ShownText shown;
+    EXPECT_EQ(render_text(screen, shown, 1, 1, TerminalCharacters("ANSI_X3.4-1968"),
+                          TextColours::eight_backgrounds),
+              "\x1b[H\x1b[43m ");
 }
 
 TEST(RenderText, TheColoursFollowTheTerminal) {
