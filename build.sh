@@ -26,7 +26,7 @@ test_packages=(
     libglib2.0-bin
     gnome-terminal mate-terminal lxterminal sakura terminator tilix guake tilda kgx konsole
     qterminal deepin-terminal alacritty zutty cool-retro-term eterm pterm termit terminology
-    yakuake qmlkonsole terminal.app
+    yakuake qmlkonsole terminal.app lomiri-terminal-app
 )
 
 # install_missing PACKAGE...: installs those of them that are not installed yet.

@@ -98,7 +98,7 @@ xterm-vt340 | uxterm) needs xterm ;;
 urxvt | st | pterm | zutty | alacritty | kitty | konsole | qterminal | tilda | \
     xfce4-terminal | mate-terminal | lxterminal | sakura | terminator | tilix | guake | Eterm | \
     deepin-terminal | cool-retro-term | xterm | mlterm | gnome-terminal | termit | yakuake | \
-    qmlkonsole) needs "$host" ;;
+    qmlkonsole | lomiri-terminal-app) needs "$host" ;;
 gnustep-terminal) needs Terminal ;;
 foot | kgx | terminology) needs "$host" weston ;;
 *) echo "no such terminal: $host"; exit 2 ;;
@@ -212,6 +212,7 @@ qmlkonsole) launch qmlkonsole -e "$run_inside" ;;
 # These open on a shell of their own and take no command: it is typed into them.
 yakuake) launch yakuake ;;
 gnustep-terminal) launch Terminal ;;
+lomiri-terminal-app) launch lomiri-terminal-app ;;
 # Wayland terminals (GNOME's console draws nothing under Xvfb alone, nor does terminology).
 foot) start_weston && launch foot $run_inside ;;
 kgx) start_weston && launch kgx -e "$run_inside" ;;
@@ -284,9 +285,10 @@ terminal_window() {
 focus() {
     window=$(terminal_window)
     case $host in
-    foot | kgx | terminology | deepin-terminal)
+    foot | kgx | terminology | deepin-terminal | lomiri-terminal-app)
         # weston gives its client the keyboard on a click into its window, and so does a
-        # terminal that draws its own title bar; the pointer then goes to the corner, out of
+        # terminal that draws its own title bar or Lomiri's (the X focus alone does not reach
+        # its Qt Quick view); the pointer then goes to the corner, out of
         # the text (weston draws it into its picture).
         eval "$(xdotool getwindowgeometry --shell "$window" 2>/dev/null)"
         xdotool mousemove --window "$window" 100 100 click 1 \
@@ -332,8 +334,8 @@ frames() {
 }
 
 # What a person does at a terminal's first start before it can be used: terminology asks for
-# the size of its text first (its "Done" has the keyboard); yakuake and GNUstep's Terminal are
-# given the command as typed.
+# the size of its text first (its "Done" has the keyboard); yakuake, GNUstep's Terminal and
+# Lomiri's are given the command as typed.
 first_start() {
     case $host in
     terminology)
@@ -341,7 +343,7 @@ first_start() {
         focus
         xdotool key Return
         ;;
-    yakuake | gnustep-terminal)
+    yakuake | gnustep-terminal | lomiri-terminal-app)
         wait_for 300 still shell || return
         focus
         xdotool type --delay 20 "$run_inside"
@@ -365,7 +367,7 @@ titles_still() {
 first_start
 wait_for 300 test -s "$work/term" || { fail start "the terminal ran nothing"; finish; }
 wait_for 300 test -e "$work/ready" || { fail start "zarnline's shell did not get going"; finish; }
-case $host in yakuake | gnustep-terminal) wait_for 100 titles_still ;; esac
+case $host in yakuake | gnustep-terminal | lomiri-terminal-app) wait_for 100 titles_still ;; esac
 focus
 if checkable picture-left; then
     wait_for 150 still main.before || flunk main-screen "the main screen did not stand still"
