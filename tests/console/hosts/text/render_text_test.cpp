@@ -226,8 +226,8 @@ TEST(TextLines, TheUsedRowsLessTheCommonMarginInTheirColours) {
     EXPECT_EQ(lines(utf8()), "\x1b[93;42m\xE2\x96\x88 \x1b[0m\r\n"
                              "\x1b[37;44m 1\x1b[0m\r\n");
     EXPECT_EQ(lines(TerminalCharacters("ANSI_X3.4-1968")),
-              "\x1b[103m \x1b[93;42m \x1b[0m\r\n\x1b[37;44m 1\x1b[0m\r\n")
-        << "a block the set lacks is a blank on its colour";
+              "\x1b[43m \x1b[93;42m \x1b[0m\r\n\x1b[37;44m 1\x1b[0m\r\n")
+        << "a block the set lacks is a blank on its colour, here the dark one of the pair";
     EXPECT_EQ(console::text_lines(screen, utf8(), console::TextColours::none),
               "\x1b[7m \x1b[27m\xE2\x96\x91\r\n 1\r\n")
         << "without colour the card stands out as render_text has it";
