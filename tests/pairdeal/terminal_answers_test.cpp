@@ -88,12 +88,14 @@ TEST(PairDealTerminalAnswers, ColoursTheTerminalTellsOfDecideHowTheBlocksAreDraw
         std::vector<Answer> answers;
         bool blanks; // the bright blocks as blanks on their colour
     };
+    // The scripted terminal answers what one read took in the order of its script: the colours
+    // come first, as a terminal answers them before the device attributes asked after them.
     for (const Case& c : {
              Case{"palette",
-                  {attributes, position, {"\x1b]4;255;?", "\x1b]4;255;rgb:ee/ee/ee\x1b\\"}},
+                  {{"\x1b]4;255;?", "\x1b]4;255;rgb:ee/ee/ee\x1b\\"}, attributes, position},
                   true},
              Case{"capability",
-                  {attributes, position, {"\x1bP+q436f", "\x1bP1+r436f=323536\x1b\\"}},
+                  {{"\x1bP+q436f", "\x1bP1+r436f=323536\x1b\\"}, attributes, position},
                   true},
              Case{"nothing_of_its_colours", {attributes, position}, false},
          }) {
