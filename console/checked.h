@@ -1,7 +1,7 @@
 #pragma once
 
 #include "console/console.h"
-#include "console/errors.h"
+#include "console/system/errors.h"
 
 #include <array>
 #include <compare>

@@ -1,6 +1,6 @@
 #include "console/console.h"
 
-#include "console/frame_loop.h"
+#include "console/core/frame_loop.h"
 #include "console/model/draw_line.h"
 #include "console/model/text_output.h"
 #include "console/system/file_channels.h"

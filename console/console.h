@@ -1,9 +1,9 @@
 #pragma once
 
-#include "console/errors.h"
-#include "console/host.h"
+#include "console/core/host.h"
+#include "console/core/services.h"
 #include "console/model/screen_model.h"
-#include "console/services.h"
+#include "console/system/errors.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/errors.h"
+#include "console/system/errors.h"
 
 #include <array>
 #include <functional>

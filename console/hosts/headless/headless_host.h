@@ -1,7 +1,7 @@
 #pragma once
 
-#include "console/host.h"
-#include "console/services.h"
+#include "console/core/host.h"
+#include "console/core/services.h"
 
 #include <deque>
 #include <string>

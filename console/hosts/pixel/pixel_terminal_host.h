@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/host.h"
+#include "console/core/host.h"
 #include "console/hosts/pixel/output_flow.h"
 #include "console/hosts/pixel/picture_sink.h"
 #include "console/hosts/pixel/terminal_questions.h"

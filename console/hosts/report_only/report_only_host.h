@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/host.h"
+#include "console/core/host.h"
 #include "console/terminal/terminal_session.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/host.h"
+#include "console/core/host.h"
 #include "console/hosts/text/text_presenter.h"
 #include "console/model/screen_model.h"
 #include "console/terminal/capabilities.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/host.h"
+#include "console/core/host.h"
 #include "console/hosts/window/common/display_trouble.h"
 #include "console/hosts/window/common/fps_overlay.h"
 #include "console/hosts/window/common/window_painter.h"

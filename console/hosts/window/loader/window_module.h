@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/host.h"
+#include "console/core/host.h"
 #include "console/hosts/window/loader/program_identity.h"
 #include "console/hosts/window/loader/window_target.h"
 

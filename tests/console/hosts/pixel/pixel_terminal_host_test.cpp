@@ -1,5 +1,5 @@
 #include "console/console.h"
-#include "console/frame_loop.h"
+#include "console/core/frame_loop.h"
 #include "console/hosts/pixel/kitty_image.h"
 #include "console/hosts/pixel/pixel_terminal_host.h"
 #include "console/hosts/pixel/sixel_image.h"

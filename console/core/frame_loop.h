@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/host.h"
+#include "console/core/host.h"
 #include "console/model/screen_model.h"
 #include "console/system/frame_pacer.h"
 

@@ -1,4 +1,4 @@
-#include "console/frame_loop.h"
+#include "console/core/frame_loop.h"
 
 namespace console {
 

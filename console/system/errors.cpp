@@ -1,4 +1,4 @@
-#include "console/errors.h"
+#include "console/system/errors.h"
 
 #include <cerrno>
 

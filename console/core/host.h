@@ -1,7 +1,7 @@
 #pragma once
 
-#include "console/errors.h"
 #include "console/model/screen_model.h"
+#include "console/system/errors.h"
 #include "console/system/frame_pacer.h"
 
 #include <chrono>
