@@ -1,7 +1,9 @@
 #include "console/core/frame_loop.h"
-#include "console/hosts/headless/headless_host.h"
+#include "console/core/host.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -12,7 +14,7 @@ using std::chrono::milliseconds;
 
 // A host on a clock that moves only when it waits; it records when it presented and the
 // deadlines it was asked to wait for, in milliseconds from the start.
-class ClockHost : public console::HeadlessHost {
+class ClockHost : public console::Host {
   public:
     FramePacer::Clock::time_point now{std::chrono::hours(1)};
     const FramePacer::Clock::time_point start = now;
@@ -23,6 +25,7 @@ class ClockHost : public console::HeadlessHost {
     long since_start() const {
         return static_cast<long>(std::chrono::duration_cast<milliseconds>(now - start).count());
     }
+    bool open_graphics() override { return true; }
     void present(const console::ScreenModel&) override { presented.push_back(since_start()); }
     Presenting presenting() override { return answer; }
     void wait_until(FramePacer::Clock::time_point deadline) override {
@@ -32,6 +35,11 @@ class ClockHost : public console::HeadlessHost {
             now = deadline;
         waits.push_back(since_start());
     }
+    std::string poll_key() override { return {}; }
+    bool has_keyboard() const override { return false; }
+    void wait_key(const console::ScreenModel&) override {}
+    void report(const console::ScreenModel&, std::string_view) override {}
+    void finish(const console::ScreenModel&) override {}
 };
 
 TEST(FrameLoop, PresentsAsTheHostSaysItCan) {

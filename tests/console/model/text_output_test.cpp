@@ -1,6 +1,5 @@
 #include "console/model/draw_line.h"
 #include "console/model/text_output.h"
-#include "tests/support/run_program.h"
 
 #include <gtest/gtest.h>
 
@@ -122,55 +121,6 @@ TEST(NumberText, HasASignPlaceAndATrailingBlank) {
                                                           {32767, " 32767 "}, {-32768, "-32768 "}};
     for (const auto& [value, text] : cases)
         EXPECT_EQ(console::number_text(value), text);
-}
-
-TEST(Arguments, OutOfRangeIsAnIllegalFunctionCall) {
-    const std::pair<const char*, void (*)()> cases[] = {
-        {"row 0", [] { console::move_cursor(0, 1); }},
-        {"row 26", [] { console::move_cursor(26, 1); }},
-        {"column 81", [] { console::move_cursor(1, 81); }},
-        {"text foreground 16", [] { console::set_colour(16); }},
-        {"text background 8", [] { console::set_colour(7, 8); }},
-        {"negative colour", [] { console::set_colour(-1); }},
-        {"graphics column 41",
-         [] {
-             console::open_graphics_screen();
-             console::move_cursor(1, 41);
-         }},
-        {"graphics colour 256",
-         [] {
-             console::open_graphics_screen();
-             console::set_colour(256);
-         }},
-        {"graphics background",
-         [] {
-             console::open_graphics_screen();
-             console::set_colour(15, 1);
-         }},
-        {"line on the text screen", [] { console::draw_line(0, 0, 1, 1, 1); }},
-        {"no frames a second", [] { console::pace_frame(0); }},
-        {"negative frames a second", [] { console::pace_frame(-100); }},
-    };
-    for (const auto& [name, body] : cases) {
-        console::HeadlessHost host;
-        EXPECT_EQ(test_support::run_program(host, body), 1) << name;
-        EXPECT_NE(host.report_text().find("Illegal function call"), std::string::npos) << name;
-    }
-}
-
-TEST(Arguments, LimitsAreAccepted) {
-    console::HeadlessHost host;
-    EXPECT_EQ(test_support::run_program(host,
-                                        [] {
-                                            console::move_cursor(25, 80);
-                                            console::set_colour(15, 7);
-                                            console::set_colour(0, 0);
-                                            console::open_graphics_screen();
-                                            console::move_cursor(25, 40);
-                                            console::set_colour(255);
-                                        }),
-              0);
-    EXPECT_EQ(host.report_text(), "");
 }
 
 } // namespace

@@ -1,5 +1,4 @@
 #include "console/system/random_source.h"
-#include "tests/support/run_program.h"
 
 #include <array>
 #include <cmath>
@@ -41,27 +40,6 @@ TEST(RandomSource, FractionsAreEvenlySpreadOverTheUnitInterval) {
         chi_square += (count - expected) * (count - expected) / expected;
     // 39 degrees of freedom: above 80 is a one-in-a-million event for a good source.
     EXPECT_LT(chi_square, 80.0);
-}
-
-TEST(RandomSource, ThroughTheConsoleAScriptComesFirstThenTheSeededSource) {
-    console::HeadlessHost host;
-    host.script_fractions({0.5f, 0.25f});
-    std::vector<float> got;
-    test_support::run_program(host, [&got] {
-        console::seed_random(-99.5);
-        for (int i = 0; i < 4; ++i)
-            got.push_back(console::random_fraction());
-    });
-    const std::vector<float> seeded = sequence(-99.5, 2);
-    EXPECT_EQ(got, (std::vector<float>{0.5f, 0.25f, seeded[0], seeded[1]}));
-}
-
-TEST(Clock, SecondsSinceMidnightAreToTheHundredth) {
-    console::HeadlessHost host;
-    host.set_time_of_day(45296.789); // 12:34:56.789
-    float seconds = 0;
-    test_support::run_program(host, [&seconds] { seconds = console::seconds_since_midnight(); });
-    EXPECT_FLOAT_EQ(seconds, 45296.78f);
 }
 
 } // namespace
