@@ -27,7 +27,7 @@ set(builds_on
 cmake_minimum_required(VERSION 3.25)
 
 # What each folder may include: itself, what it builds on and what those may include. A layer
-# builds only on layers above it in the table, so there is no cycle to follow.
+# builds only on layers listed before it, so there is no cycle to follow.
 set(folders)
 foreach(entry IN LISTS builds_on)
     string(REGEX MATCH "^([^:]+):(.*)$" _ "${entry}")
