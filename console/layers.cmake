@@ -1,6 +1,6 @@
 # The layers of the console library, lowest first: each folder and the layers it builds on. A
 # file may include its own folder's headers, those of the layers its folder builds on and, through
-# them, theirs; nothing else. Each folder's target links the same layers (its CMakeLists.txt).
+# them, theirs; nothing else. Each folder's targets link no other layers (tests/console checks).
 # "." is the library's top (console.h, command_line.h, checked.h): what the programs link; hack
 # is the framework a screen saver's program adds on it.
 set(builds_on
@@ -21,28 +21,41 @@ set(builds_on
                           hosts/window/loader"
     "hack:                .")
 
-# Reads every #include "..." in the library against the table and fails naming each file and
-# include that reaches a layer its folder does not build on.
-# Usage: cmake -DCONSOLE=<the console folder> -P layers.cmake
-cmake_minimum_required(VERSION 3.25)
+if(CMAKE_SCRIPT_MODE_FILE)
+    cmake_minimum_required(VERSION 3.25)
+endif()
 
-# What each folder may include: itself, what it builds on and what those may include. A layer
-# builds only on layers listed before it, so there is no cycle to follow.
-set(folders)
-foreach(entry IN LISTS builds_on)
-    string(REGEX MATCH "^([^:]+):(.*)$" _ "${entry}")
-    set(folder "${CMAKE_MATCH_1}")
-    string(REGEX MATCHALL "[^ \n]+" below "${CMAKE_MATCH_2}")
-    set(may_include_${folder} ${folder})
-    foreach(layer IN LISTS below)
-        if(NOT layer IN_LIST folders)
-            message(FATAL_ERROR "layers.cmake: ${folder} builds on ${layer}, not a layer below it")
-        endif()
-        list(APPEND may_include_${folder} ${may_include_${layer}})
+# What each folder may include: itself, what it builds on and what those may include, as
+# may_include_<folder>, and the folders in the table as console_layers. A layer builds only on
+# layers listed before it, so there is no cycle to follow.
+function(read_console_layers)
+    set(folders)
+    foreach(entry IN LISTS builds_on)
+        string(REGEX MATCH "^([^:]+):(.*)$" _ "${entry}")
+        set(folder "${CMAKE_MATCH_1}")
+        string(REGEX MATCHALL "[^ \n]+" below "${CMAKE_MATCH_2}")
+        set(may_include_${folder} ${folder})
+        foreach(layer IN LISTS below)
+            if(NOT layer IN_LIST folders)
+                message(FATAL_ERROR "layers.cmake: ${folder} builds on ${layer}, listed after it")
+            endif()
+            list(APPEND may_include_${folder} ${may_include_${layer}})
+        endforeach()
+        list(REMOVE_DUPLICATES may_include_${folder})
+        set(may_include_${folder} ${may_include_${folder}} PARENT_SCOPE)
+        list(APPEND folders ${folder})
     endforeach()
-    list(REMOVE_DUPLICATES may_include_${folder})
-    list(APPEND folders ${folder})
-endforeach()
+    set(console_layers ${folders} PARENT_SCOPE)
+endfunction()
+read_console_layers()
+
+# Included by the build (tests/console checks each target's links against the table), the table
+# is all it reads. Run as a script, it reads every #include "..." in the library against the
+# table and fails naming each file and include that reaches a layer its folder does not build on.
+# Usage: cmake -DCONSOLE=<the console folder> -P layers.cmake
+if(NOT CMAKE_SCRIPT_MODE_FILE)
+    return()
+endif()
 
 function(folder_of path out)
     get_filename_component(folder "${path}" DIRECTORY)
@@ -57,7 +70,7 @@ list(SORT sources)
 set(crossings 0)
 foreach(source IN LISTS sources)
     folder_of("${source}" folder)
-    if(NOT folder IN_LIST folders)
+    if(NOT folder IN_LIST console_layers)
         message(NOTICE "console/${source}: its folder ${folder} is no layer in layers.cmake")
         math(EXPR crossings "${crossings} + 1")
         continue()
@@ -75,7 +88,8 @@ foreach(source IN LISTS sources)
         endif()
         if(NOT allowed)
             list(JOIN may_include_${folder} ", " may)
-            message(NOTICE "console/${source}: #include \"${included}\": ${folder} may include ${may}")
+            message(NOTICE
+                "console/${source}: #include \"${included}\": ${folder} may include ${may}")
             math(EXPR crossings "${crossings} + 1")
         endif()
     endforeach()
