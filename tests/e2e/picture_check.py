@@ -21,10 +21,18 @@ def read_xwd(path):
     header_size, width, height = fields[0], fields[4], fields[5]
     byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
     masks, colours = fields[14:17], fields[19]
-    if bits_per_pixel not in (16, 32):
-        sys.exit(f"{path}: {bits_per_pixel} bits a pixel, not 16 or 32")
+    if bits_per_pixel not in (8, 16, 32):
+        sys.exit(f"{path}: {bits_per_pixel} bits a pixel, not 8, 16 or 32")
     start = header_size + 12 * colours
     order = "<" if byte_order == 0 else ">"
+    if bits_per_pixel == 8:
+        # Each pixel a cell of the window's colour map, which the file holds after its header.
+        cells = {}
+        for i in range(colours):
+            pixel, red, green, blue = struct.unpack_from(">I3H", data, header_size + 12 * i)
+            cells[pixel] = (red >> 8, green >> 8, blue >> 8)
+        return width, height, lambda y: [cells[p] for p in data[start + y * bytes_per_line:
+                                                               start + y * bytes_per_line + width]]
     shifts = [(m & -m).bit_length() - 1 for m in masks]
     # Each channel in 8 bits, whatever its width on the display (5, 6, 8 or 10).
     fulls = [m >> s for m, s in zip(masks, shifts)]

@@ -57,7 +57,8 @@ void target_visual(Display* display, const WindowTarget& target, Visual*& visual
 } // namespace
 
 bool x11_host_can_serve(Display* display, Visual* visual, int depth) {
-    return visual && visual->c_class == TrueColor && depth >= 15 && shared_memory_works(display);
+    const bool true_colour = visual && visual->c_class == TrueColor && depth >= 15;
+    return (true_colour || indexes_colour_map(visual, depth)) && shared_memory_works(display);
 }
 
 std::unique_ptr<X11Host> X11Host::connect(const WindowTarget& target,
@@ -111,7 +112,8 @@ Window X11Host::window_to_draw_in() {
 bool X11Host::open_graphics() {
     if (window_ != None) return true;
     if (!display_ || (window_ = window_to_draw_in()) == None) return false;
-    const std::optional<X11Window> x11 = x11_window_of(display_, window_);
+    std::optional<X11Window> x11 = x11_window_of(display_, window_);
+    if (!x11) x11 = x11_indexed_window_of(display_, window_);
     XWindowAttributes attributes{};
     if (!x11 || !XGetWindowAttributes(display_, window_, &attributes)) {
         window_ = None;

@@ -62,7 +62,8 @@ class X11Host : public WindowHost {
 };
 
 // Whether plain X can serve on this display: pixels shared with the server (which a server on
-// another machine cannot read) in a true-colour visual of 15 bits or more.
+// another machine cannot read) in a true-colour visual of 15 bits or more, or one whose pixels
+// index a colour map of 8 bits or fewer.
 bool x11_host_can_serve(Display* display, Visual* visual, int depth);
 
 } // namespace console

@@ -30,9 +30,11 @@ std::unique_ptr<FillCanvas> FillCanvas::attach(const X11Window& target) {
     if (!probe) return nullptr;
     const PixelFormat pixels = format_of_masks(probe->bits_per_pixel, probe->red_mask,
                                                probe->green_mask, probe->blue_mask);
+    // Pixels of a byte, which index a colour map, have no byte order.
+    const bool bytes = probe->bits_per_pixel == 8 && target.palette_pixels;
     const bool words = (probe->bits_per_pixel == 32 || probe->bits_per_pixel == 16) &&
                        (probe->byte_order == LSBFirst) == lsb_first();
-    if (!words) {
+    if (!words && !bytes) {
         XDestroyImage(probe);
         return nullptr;
     }
@@ -58,7 +60,9 @@ bool FillCanvas::fit(int width, int height, bool& renewed) {
 
 bool FillCanvas::lay_out(int source_width, int source_height, const Box& box) {
     box_ = box;
-    scaler_.lay_out(source_width, source_height, box, pixel_format_, vga_palette());
+    const auto& indexed = target_.palette_pixels;
+    scaler_.lay_out(source_width, source_height, box, pixel_format_, vga_palette(),
+                    indexed ? &*indexed : nullptr);
     return true;
 }
 
@@ -128,7 +132,8 @@ void FillCanvas::fill_bars() {
         {0, static_cast<short>(box_.y), u(box_.x), u(box_.height)},
         {static_cast<short>(right), static_cast<short>(box_.y), u(width_ - right), u(box_.height)},
     };
-    XSetForeground(target_.display, gc_, 0);
+    // Palette entry 0 is black; so is pixel 0 of every true-colour visual.
+    XSetForeground(target_.display, gc_, target_.palette_pixels ? (*target_.palette_pixels)[0] : 0);
     XFillRectangles(target_.display, target_.window, gc_, bars, 4);
 }
 

@@ -2,6 +2,7 @@
 
 #include "console/model/vga_palette.h"
 
+#include <cstring>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
@@ -63,6 +64,9 @@ bool SharedMemoryCanvas::fit(int width, int height, bool& renewed) {
         image_ = nullptr;
         return false;
     }
+    // A colour map's black need not be pixel 0; its pixels are bytes.
+    if (target_.palette_pixels)
+        std::memset(image_->data, static_cast<int>((*target_.palette_pixels)[0]), bytes);
     width_ = width;
     height_ = height;
     format_ = format_of_masks(image_->bits_per_pixel, image_->red_mask, image_->green_mask,
@@ -72,7 +76,9 @@ bool SharedMemoryCanvas::fit(int width, int height, bool& renewed) {
 }
 
 bool SharedMemoryCanvas::lay_out(int source_width, int source_height, const Box& box) {
-    scaler_.lay_out(source_width, source_height, box, format_, vga_palette());
+    const auto& indexed = target_.palette_pixels;
+    scaler_.lay_out(source_width, source_height, box, format_, vga_palette(),
+                    indexed ? &*indexed : nullptr);
     return true;
 }
 

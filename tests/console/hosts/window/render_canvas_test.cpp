@@ -51,7 +51,8 @@ class RenderCanvasTest : public ::testing::TestWithParam<CanvasKind> {
             static_cast<unsigned>(height), 0, 0, WhitePixel(display_, screen));
         XMapWindow(display_, window);
         XSync(display_, False);
-        return {display_, window, DefaultVisual(display_, screen), DefaultDepth(display_, screen)};
+        return {
+            display_, window, DefaultVisual(display_, screen), DefaultDepth(display_, screen), {}};
     }
 
     // What the pixel scaler makes of the picture in a window of this size, 0x00RRGGBB.
