@@ -2,14 +2,17 @@
 # zarnline's window taken away under Xvfb: a screen saver's window destroyed by its owner ends
 # it quietly with status 0 (the screen saver is over); the X server killed, in a window of its
 # own and in a screen saver's, ends it with the program's own report and status 1. Standard
-# error never has Xlib's text.
-# Usage: zarnline_display_lost.sh PATH_TO_ZARNLINE
+# error never has Xlib's text. An X server that stops answering as zarnline ends on SIGTERM,
+# and then goes, ends it at once all the same. Given "sdl", SDL's module draws instead of
+# plain X's.
+# Usage: zarnline_display_lost.sh PATH_TO_ZARNLINE [x11|sdl]
 set -u
-zarnline=${1:?usage: zarnline_display_lost.sh PATH_TO_ZARNLINE}
+zarnline=${1:?usage: zarnline_display_lost.sh PATH_TO_ZARNLINE [x11|sdl]}
 . "$(dirname "$0")/window_harness.sh"
 needs xlogo xwininfo xdotool
 start_xvfb 1280x1024
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+[ "${2:-x11}" = sdl ] && export SDL_VIDEODRIVER=x11
 
 # screen_saver_window: starts an xlogo (its pid in $logo_pid) and puts its drawing area, the
 # window a screen saver would hand its program, in $area.
@@ -64,4 +67,36 @@ for run in saver window; do
         { fail "$run" "standard output:"; cat "$work/$run.out"; }
     [ -s "$work/$run.err" ] && { fail "$run" "standard error:"; cat "$work/$run.err"; }
 done
+
+# waits_on_server PID: whether the process waits for the server with no time limit (poll(2),
+# x86-64's system call 7, with a timeout of -1), as Xlib waits for an answer or an event.
+waits_on_server() {
+    set -- $(cat "/proc/$1/syscall" 2>/dev/null)
+    [ "${1:-}" = 7 ] && [ "${4:-}" = 0xffffffff ]
+}
+
+if [ "$(uname -m)" = x86_64 ]; then
+    start_xvfb 1280x1024
+    "$zarnline" </dev/null >"$work/ending.out" 2>"$work/ending.err" &
+    pid=$!
+    started $pid
+    wait_for 50 window_of $pid >/dev/null || fail ending "no window"
+    kill -STOP "$xvfb"
+    kill -TERM $pid
+    wait_for 50 waits_on_server $pid || fail ending "not waiting for the stopped server"
+    kill -KILL "$xvfb"
+    wait_for 50 process_gone $pid ||
+        { fail ending "still running 5 s after the X server went"; kill -KILL $pid; }
+    # Plain X's host meets the loss where the run was ending anyway; SDL's, inside SDL's own
+    # wait for the window's unmap, ends there and says why.
+    if [ "${2:-x11}" = sdl ]; then
+        expect_status $pid 1 ending
+        echo "zarnline: lost the connection to the display $DISPLAY" | cmp -s - "$work/ending.err" ||
+            { fail ending "standard error:"; cat "$work/ending.err"; }
+    else
+        expect_status $pid 143 ending
+        [ -s "$work/ending.err" ] && { fail ending "standard error:"; cat "$work/ending.err"; }
+    fi
+    [ -s "$work/ending.out" ] && { fail ending "standard output:"; cat "$work/ending.out"; }
+fi
 exit $failures

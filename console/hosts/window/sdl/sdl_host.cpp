@@ -106,7 +106,11 @@ bool SdlHost::open_graphics() {
     SDL_GetWindowSizeInPixels(window_, &width, &height);
     if (!painter().start(width, height) || trouble().any()) {
         painter().stop();
-        SDL_DestroyWindow(window_);
+        // As in finish: nothing to give back to a server gone, and none to wait for.
+        if (!trouble().connection_lost) {
+            const LossEndsProcess loss_ends;
+            SDL_DestroyWindow(window_);
+        }
         window_ = nullptr;
         return false;
     }
@@ -225,9 +229,14 @@ void SdlHost::finish(const ScreenModel&) {
     // A server that is gone has nothing left to give back, and SDL's teardown would meet the
     // loss again on a connection of its own, which the program cannot make outlive it.
     const bool server_gone = trouble().connection_lost;
-    if (window_ && !server_gone) SDL_DestroyWindow(window_);
-    window_ = nullptr;
-    if (sdl_started_ && !server_gone) SDL_Quit();
+    {
+        // Hiding the window waits in Xlib for its unmap, for ever should the server go
+        // meanwhile: a loss met here ends the process at once.
+        const LossEndsProcess loss_ends;
+        if (window_ && !server_gone) SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        if (sdl_started_ && !server_gone) SDL_Quit();
+    }
     sdl_started_ = false;
     forget_connection(display_);
     display_ = nullptr;

@@ -18,6 +18,7 @@ std::atomic<std::uint32_t> watched_window{0};
 std::atomic<std::uint32_t> stand_in{0};
 // The host's connection and now and then a short one of the program's own: never many at once.
 std::array<std::atomic<Display*>, 4> outlived{};
+std::atomic<int> loss_ends_process{0};
 
 int record_error(Display*, XErrorEvent* error) {
     const std::uint32_t watched = watched_window.load();
@@ -39,7 +40,7 @@ bool is_outlived(Display* display) {
 // Called first on a lost connection; Xlib then calls the connection's exit handler.
 int record_loss(Display* display) {
     connection_lost = true;
-    if (is_outlived(display)) return 0;
+    if (is_outlived(display) && loss_ends_process.load() == 0) return 0;
     // Xlib's exit handler would end the process without a word of the program's own.
     std::string text = program_invocation_short_name;
     text += ": lost the connection to the display ";
@@ -80,6 +81,14 @@ void forget_connection(Display* display) {
         Display* expected = display;
         slot.compare_exchange_strong(expected, nullptr);
     }
+}
+
+LossEndsProcess::LossEndsProcess() {
+    ++loss_ends_process;
+}
+
+LossEndsProcess::~LossEndsProcess() {
+    --loss_ends_process;
 }
 
 void watch_window_loss(std::uint32_t window) {

@@ -18,6 +18,18 @@ void outlive_connection(_XDisplay* display);
 // Before the connection is closed.
 void forget_connection(_XDisplay* display);
 
+// While one lives, the loss of any connection ends the process as that of one not outlived
+// does. For calls into a library that waits in Xlib for an event of the server's (SDL's window
+// hidden or shown waits for the unmap or the map): Xlib's wait for an event never returns once
+// the connection is gone, it only spins.
+class LossEndsProcess {
+  public:
+    LossEndsProcess();
+    ~LossEndsProcess();
+    LossEndsProcess(const LossEndsProcess&) = delete;
+    LossEndsProcess& operator=(const LossEndsProcess&) = delete;
+};
+
 // Errors that name this window count as its being taken away (0: none watched, and no stand-in).
 void watch_window_loss(std::uint32_t window);
 // Errors of any kind that name this resource count so too while a window is watched: a picture
