@@ -32,6 +32,14 @@ alignas(16) char crash_stack[crash_stack_size];
 // Lock-free, so the crash handler may read it.
 std::atomic<void (*)()> crash_hook{nullptr};
 static_assert(std::atomic<void (*)()>::is_always_lock_free);
+// How many TerminationEndsAtOnce regions are open.
+std::atomic<int> ending_at_once{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+void end_at_once(int signal_number) {
+    if (const auto hook = crash_hook.load()) hook();
+    die_of(signal_number);
+}
 
 extern "C" void record(int signal_number) {
     switch (signal_number) {
@@ -45,6 +53,7 @@ extern "C" void record(int signal_number) {
         resized = 1;
         break;
     default:
+        if (ending_at_once.load() > 0 && signal_number != SIGPIPE) end_at_once(signal_number);
         if (termination == 0) termination = signal_number;
     }
 }
@@ -186,6 +195,17 @@ void die_of(int signal_number) {
     std::raise(signal_number);
     // Not reached for a signal whose default ends the process; the shell's form for the rest.
     _exit(128 + signal_number);
+}
+
+TerminationEndsAtOnce::TerminationEndsAtOnce(bool recorded_too) {
+    // Open before the look at what was recorded, so that no signal slips in between.
+    ++ending_at_once;
+    const int recorded = termination;
+    if (recorded_too && recorded != 0 && recorded != SIGPIPE) end_at_once(recorded);
+}
+
+TerminationEndsAtOnce::~TerminationEndsAtOnce() {
+    --ending_at_once;
 }
 
 void record_signal_for_test(int signal_number) {

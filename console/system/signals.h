@@ -42,6 +42,19 @@ void stop_process();
 // signal ended it: the handler reset, the signal unblocked and raised.
 [[noreturn]] void die_of(int signal_number);
 
+// While one lives, a terminating signal ends the process at once (the crash hook run first), as
+// its default action would: for a call into a library that may wait for another party without
+// end, where no loop of the program's would see the signal recorded. SIGPIPE stays recorded: a
+// write meets it, and its failure comes back to the caller. Given `recorded_too`, a signal
+// recorded before ends the process as the region begins.
+class TerminationEndsAtOnce {
+  public:
+    explicit TerminationEndsAtOnce(bool recorded_too);
+    ~TerminationEndsAtOnce();
+    TerminationEndsAtOnce(const TerminationEndsAtOnce&) = delete;
+    TerminationEndsAtOnce& operator=(const TerminationEndsAtOnce&) = delete;
+};
+
 // Tests record a signal as if it had arrived.
 void record_signal_for_test(int signal_number);
 

@@ -14,6 +14,9 @@
 #       or crashed
 #   shm-missing  an X server without the shared memory extension: the window draws, and
 #       nothing is said
+#   wm-stalled  a window manager (openbox) that stops answering before the window opens, so
+#       it is never mapped: SIGTERM ends zarnline at once with 143 all the same (both window
+#       modules; SDL waits for the map)
 # Usage: zarnline_outside_parties.sh PATH_TO_ZARNLINE DISPLAY_NUMBER PART...
 set -u
 zarnline=${1:?usage: zarnline_outside_parties.sh PATH_TO_ZARNLINE DISPLAY_NUMBER PART...}
@@ -154,6 +157,36 @@ for part in $parts; do
         kill -TERM $pid
         expect_status $pid 143 "$part"
         [ -s "$work/err" ] && fail "$part" "it wrote: $(cat "$work/err")"
+        ;;
+    wm-stalled)
+        needs openbox
+        start_xvfb "$display" 1024x768
+        openbox --sm-disable --config-file /dev/null --startup "touch $work/openbox-ready" \
+            >"$work/openbox.log" 2>&1 &
+        openbox=$!
+        started $openbox
+        wait_for 300 test -e "$work/openbox-ready" || { fail "$part" "no openbox"; exit $failures; }
+        kill -STOP $openbox
+        for module in x11 sdl; do
+            driver=""
+            [ "$module" = sdl ] && driver="SDL_VIDEODRIVER=x11"
+            what="$part $module"
+            $in_env DISPLAY="$DISPLAY" $driver "$zarnline" </dev/null >"$work/out" 2>"$work/err" &
+            pid=$!
+            started $pid
+            # Its window made, and the map asked of the window manager.
+            asked_map() { xdotool search --pid $pid >/dev/null 2>&1; }
+            wait_for 100 asked_map || fail "$what" "no window made"
+            kill -TERM $pid
+            if wait_for 50 process_gone $pid; then
+                expect_status $pid 143 "$what"
+            else
+                fail "$what" "still running 5 seconds after SIGTERM"
+                kill -9 $pid
+            fi
+            [ -s "$work/err" ] && fail "$what" "it wrote: $(cat "$work/err")"
+        done
+        kill -CONT $openbox
         ;;
     *)
         fail "$part" "no such part"

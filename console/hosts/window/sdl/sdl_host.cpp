@@ -76,6 +76,9 @@ SDL_Window* SdlHost::create_window() {
                                {screen.x, screen.y, screen.w, screen.h},
                                {screen.x, screen.y, screen.w, screen.h});
     if (!asked.geometry.placed) where.x = where.y = static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    // Showing the window waits in Xlib for the map, which a window manager that hangs never
+    // makes: a signal still ends the run, and nothing is there yet to give back.
+    const TerminationEndsAtOnce signals_end(true);
     // On a high-density display the surface has the window's real pixels, not its points.
     return SDL_CreateWindow(identity().name.c_str(), where.x, where.y, where.width, where.height,
                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -109,6 +112,7 @@ bool SdlHost::open_graphics() {
         // As in finish: nothing to give back to a server gone, and none to wait for.
         if (!trouble().connection_lost) {
             const LossEndsProcess loss_ends;
+            const TerminationEndsAtOnce signals_end(false);
             SDL_DestroyWindow(window_);
         }
         window_ = nullptr;
@@ -230,9 +234,11 @@ void SdlHost::finish(const ScreenModel&) {
     // loss again on a connection of its own, which the program cannot make outlive it.
     const bool server_gone = trouble().connection_lost;
     {
-        // Hiding the window waits in Xlib for its unmap, for ever should the server go
-        // meanwhile: a loss met here ends the process at once.
+        // Hiding the window waits in Xlib for its unmap, for ever should the server go or
+        // stall meanwhile: a loss met here ends the process at once, and so does a signal
+        // after the one that may be ending the run.
         const LossEndsProcess loss_ends;
+        const TerminationEndsAtOnce signals_end(false);
         if (window_ && !server_gone) SDL_DestroyWindow(window_);
         window_ = nullptr;
         if (sdl_started_ && !server_gone) SDL_Quit();
