@@ -34,7 +34,8 @@ unsigned long x_window_id_of(SDL_Window* window) {
 std::optional<X11Window> x11_window_of(SDL_Window* window) {
     const auto info = x11_info_of(window);
     if (!info) return std::nullopt;
-    return x11_window_of(info->info.x11.display, info->info.x11.window);
+    if (auto target = x11_window_of(info->info.x11.display, info->info.x11.window)) return target;
+    return x11_indexed_window_of(info->info.x11.display, info->info.x11.window);
 }
 
 std::unique_ptr<Canvas> make_canvas(SDL_Window* window, CanvasKind wanted) {
