@@ -58,7 +58,8 @@ void target_visual(Display* display, const WindowTarget& target, Visual*& visual
 
 bool x11_host_can_serve(Display* display, Visual* visual, int depth) {
     const bool true_colour = visual && visual->c_class == TrueColor && depth >= 15;
-    return (true_colour || indexes_colour_map(visual, depth)) && shared_memory_works(display);
+    return (true_colour || indexes_colour_map(display, visual, depth)) &&
+           shared_memory_works(display);
 }
 
 std::unique_ptr<X11Host> X11Host::connect(const WindowTarget& target,

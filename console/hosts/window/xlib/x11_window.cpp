@@ -64,16 +64,27 @@ std::optional<X11Window> x11_window_of(Display* display, Window window) {
     return target;
 }
 
-bool indexes_colour_map(const Visual* visual, int depth) {
+bool indexes_colour_map(Display* display, const Visual* visual, int depth) {
     if (!visual || depth < 1 || depth > 8) return false;
     const int kind = visual->c_class;
-    return kind == PseudoColor || kind == StaticColor || kind == GrayScale || kind == StaticGray;
+    if (kind != PseudoColor && kind != StaticColor && kind != GrayScale && kind != StaticGray)
+        return false;
+    // A depth of fewer bits may pack several pixels into a byte, which nothing here writes.
+    int count = 0;
+    XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
+    bool bytes = false;
+    for (int i = 0; i < count; ++i) {
+        if (formats[i].depth == depth) bytes = formats[i].bits_per_pixel == 8;
+    }
+    if (formats) XFree(formats);
+    return bytes;
 }
 
 std::optional<X11Window> x11_indexed_window_of(Display* display, Window window) {
     XWindowAttributes attributes{};
     if (!XGetWindowAttributes(display, window, &attributes)) return {};
-    if (!indexes_colour_map(attributes.visual, attributes.depth) || attributes.colormap == None)
+    if (!indexes_colour_map(display, attributes.visual, attributes.depth) ||
+        attributes.colormap == None)
         return {};
     // Shared cells rather than a map of its own: a map of its own shows only while a window
     // manager installs it, and then turns every other window's colours wrong; and a window it

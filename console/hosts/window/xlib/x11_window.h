@@ -24,8 +24,8 @@ struct X11Window {
 std::optional<X11Window> x11_window_of(Display* display, Window window);
 
 // Whether pixels of this visual index a colour map of 8 bits or fewer, as an 8-bit
-// PseudoColor screen's do.
-bool indexes_colour_map(const Visual* visual, int depth);
+// PseudoColor screen's do, and are sent a byte each.
+bool indexes_colour_map(Display* display, const Visual* visual, int depth);
 
 // That window, where its pixels index a colour map of 8 bits or fewer: the palette's colours
 // are cells of the window's own map, shared with other clients, or the nearest it shows where
