@@ -87,16 +87,15 @@ if [ "$(uname -m)" = x86_64 ]; then
     kill -KILL "$xvfb"
     wait_for 50 process_gone $pid ||
         { fail ending "still running 5 s after the X server went"; kill -KILL $pid; }
-    # Plain X's host meets the loss where the run was ending anyway; SDL's, inside SDL's own
-    # wait for the window's unmap, ends there and says why.
-    if [ "${2:-x11}" = sdl ]; then
-        expect_status $pid 1 ending
-        echo "zarnline: lost the connection to the display $DISPLAY" | cmp -s - "$work/ending.err" ||
-            { fail ending "standard error:"; cat "$work/ending.err"; }
-    else
-        expect_status $pid 143 ending
-        [ -s "$work/ending.err" ] && { fail ending "standard error:"; cat "$work/ending.err"; }
-    fi
-    [ -s "$work/ending.out" ] && { fail ending "standard output:"; cat "$work/ending.out"; }
+    # Where the stall caught it decides the words: still drawing, the loss is the run's
+    # report; already ending, nothing more is said, or (SDL's wait for the window's unmap)
+    # the program's own line.
+    wait $pid
+    status=$?
+    [ $status = 1 ] || [ $status = 143 ] || fail ending "exit status $status, not 1 or 143"
+    grep -Evq '^(|Device unavailable in (poll_key|pace_frame))$' "$work/ending.out" &&
+        { fail ending "standard output:"; cat "$work/ending.out"; }
+    grep -vqFx "zarnline: lost the connection to the display $DISPLAY" "$work/ending.err" &&
+        { fail ending "standard error:"; cat "$work/ending.err"; }
 fi
 exit $failures
