@@ -9,6 +9,7 @@
 #include "console/system/signals.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -225,6 +226,18 @@ DisplayTrouble SdlHost::trouble() const {
     DisplayTrouble found = x_trouble();
     if (wayland_connection_failed(wayland_)) found.connection_lost = true;
     return found;
+}
+
+void SdlHost::end_if_taken_away() {
+    DisplayTrouble found = trouble();
+    if (!found.any()) return;
+    // A server going away destroys every window before it closes the connection, so a window
+    // gone or a request failed may be the first sign of it: a round trip tells.
+    if (!found.connection_lost && display_) {
+        XSync(display_, False);
+        if (trouble().connection_lost) found = {false, false, true};
+    }
+    WindowHost::end_if_taken_away(found);
 }
 
 void SdlHost::finish(const ScreenModel&) {

@@ -57,7 +57,7 @@ class SdlHost : public WindowHost {
     // What went wrong with the display: X's errors, and a Wayland compositor gone.
     DisplayTrouble trouble() const;
     // Throws ScreenTakenAway once the display reported trouble: the run ends the program's way.
-    void end_if_taken_away() { WindowHost::end_if_taken_away(trouble()); }
+    void end_if_taken_away();
 
     SDL_Window* window_ = nullptr;
     bool sdl_started_ = false;
