@@ -3,7 +3,8 @@
 # it quietly with status 0 (the screen saver is over); the X server killed, in a window of its
 # own and in a screen saver's, ends it with the program's own report and status 1. Standard
 # error never has Xlib's text. An X server that stops answering as zarnline ends on SIGTERM,
-# and then goes, ends it at once all the same. Given "sdl", SDL's module draws instead of
+# and then goes, ends it at once all the same; one that never answers again leaves a second
+# SIGTERM to end it at once. Given "sdl", SDL's module draws instead of
 # plain X's.
 # Usage: zarnline_display_lost.sh PATH_TO_ZARNLINE [x11|sdl]
 set -u
@@ -97,5 +98,22 @@ if [ "$(uname -m)" = x86_64 ]; then
         { fail ending "standard output:"; cat "$work/ending.out"; }
     grep -vqFx "zarnline: lost the connection to the display $DISPLAY" "$work/ending.err" &&
         { fail ending "standard error:"; cat "$work/ending.err"; }
+
+    # A server that stalls for good: a second signal ends the wait for it, whatever waits.
+    start_xvfb 1280x1024
+    "$zarnline" </dev/null >"$work/stalled.out" 2>"$work/stalled.err" &
+    pid=$!
+    started $pid
+    wait_for 50 window_of $pid >/dev/null || fail stalled "no window"
+    kill -STOP "$xvfb"
+    kill -TERM $pid
+    wait_for 50 waits_on_server $pid || fail stalled "not waiting for the stopped server"
+    kill -TERM $pid
+    wait_for 50 process_gone $pid || { fail stalled "still running 5 s after a second SIGTERM"; kill -KILL $pid; }
+    wait $pid
+    status=$?
+    [ $status = 143 ] || fail stalled "exit status $status, not 143"
+    [ -s "$work/stalled.err" ] && { fail stalled "standard error:"; cat "$work/stalled.err"; }
+    kill -CONT "$xvfb"
 fi
 exit $failures

@@ -146,6 +146,9 @@ bool X11Host::open_graphics() {
 void X11Host::present(const ScreenModel& screen) {
     if (window_ == None || taken_away()) return;
     shown_anew_ = false;
+    // Xlib waits without end for a server that stops reading; no loop of ours would see a
+    // signal meanwhile, and the server tidies up after a client that is gone.
+    const TerminationEndsAtOnce signals_end(false);
     paint(screen, width_, height_);
 }
 
@@ -272,8 +275,10 @@ void X11Host::end_if_taken_away() {
 void X11Host::finish(const ScreenModel&) {
     painter().stop();
     if (!display_) return;
-    // A server that is gone has nothing left to give back.
+    // A server that is gone has nothing left to give back. One that stalls would hold the
+    // ending for ever: a signal after the one that may be ending the run ends it at once.
     if (!x_trouble().connection_lost) {
+        const TerminationEndsAtOnce signals_end(false);
         screen_saver_.release();
         if (window_ != None && !in_screen_saver()) XDestroyWindow(display_, window_);
         if (window_ != None && target().screen_savers && !window_destroyed_)
