@@ -1,9 +1,12 @@
 #include "console/hosts/window/loader/window_target.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <numeric>
 #include <string>
+#include <utility>
 
 namespace console {
 
@@ -84,10 +87,32 @@ std::optional<WindowGeometry> parse_geometry(std::string_view text) {
     return geometry;
 }
 
+namespace {
+
+// The size a window gets where none is asked: the fallback where the monitor has room for it;
+// on a smaller monitor, the fallback's shape at the largest multiple of 80 pixels a unit that
+// fits (4:3 at 320 x 240 and up, so every picture column gets whole window pixels); on one too
+// small for even that, the monitor's size.
+std::pair<int, int> unasked_size(int fallback_width, int fallback_height, const Box& monitor) {
+    if (monitor.width <= 0 || monitor.height <= 0 ||
+        (fallback_width <= monitor.width && fallback_height <= monitor.height)) {
+        return {fallback_width, fallback_height};
+    }
+    const int step = std::gcd(fallback_width, fallback_height);
+    const int across = fallback_width / step, down = fallback_height / step;
+    constexpr int step_pixels = 80;
+    const int steps =
+        std::min(monitor.width / (across * step_pixels), monitor.height / (down * step_pixels));
+    if (steps >= 1) return {across * step_pixels * steps, down * step_pixels * steps};
+    return {monitor.width, monitor.height};
+}
+
+} // namespace
+
 Box own_window_box(const WindowGeometry& asked, int fallback_width, int fallback_height,
                    const Box& monitor, const Box& screen) {
-    Box box{0, 0, asked.width > 0 ? asked.width : fallback_width,
-            asked.height > 0 ? asked.height : fallback_height};
+    const auto [width, height] = unasked_size(fallback_width, fallback_height, monitor);
+    Box box{0, 0, asked.width > 0 ? asked.width : width, asked.height > 0 ? asked.height : height};
     if (!asked.placed) {
         box.x = monitor.x + (monitor.width - box.width) / 2;
         box.y = monitor.y + (monitor.height - box.height) / 2;

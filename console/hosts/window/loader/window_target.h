@@ -27,8 +27,9 @@ struct WindowGeometry {
 // 1 to 32767, offsets up to 32767).
 std::optional<WindowGeometry> parse_geometry(std::string_view text);
 
-// Where the window stands: the size asked or `fallback`'s, placed as asked on `screen` or else
-// centred on `monitor`.
+// Where the window stands: the size asked, or `fallback`'s where the monitor has room for it and
+// the largest sharp size of its shape that fits there where not; placed as asked on `screen`,
+// or else centred on `monitor`.
 Box own_window_box(const WindowGeometry& asked, int fallback_width, int fallback_height,
                    const Box& monitor, const Box& screen);
 

@@ -116,4 +116,26 @@ TEST(WindowGeometry, PlacedOnTheScreenOrCentredOnTheMonitor) {
     EXPECT_EQ(box("-10+5"), (Box{1030, 5, 960, 720}));
 }
 
+TEST(WindowGeometry, AMonitorTooSmallForTheUnaskedSizeGetsTheLargestWholeMultipleThatFits) {
+    struct Case {
+        Box monitor;
+        const char* asked;
+        Box expected;
+    };
+    const Case cases[] = {
+        {{0, 0, 800, 600}, "", {80, 60, 640, 480}},
+        {{0, 0, 1024, 600}, "", {192, 60, 640, 480}},
+        {{0, 0, 639, 479}, "", {159, 119, 320, 240}},
+        {{0, 0, 300, 200}, "", {0, 0, 300, 200}},
+        {{0, 0, 800, 600}, "+0+0", {0, 0, 640, 480}},
+        {{0, 0, 800, 600}, "1000x700", {-100, -50, 1000, 700}},
+        {{0, 0, 0, 0}, "", {-480, -360, 960, 720}},
+    };
+    for (const Case& c : cases) {
+        const auto asked = *c.asked ? *console::parse_geometry(c.asked) : console::WindowGeometry{};
+        EXPECT_EQ(console::own_window_box(asked, 960, 720, c.monitor, c.monitor), c.expected)
+            << c.monitor.width << "x" << c.monitor.height << " " << c.asked;
+    }
+}
+
 } // namespace
