@@ -60,8 +60,8 @@ run)
 test)
     install_missing "${run_packages[@]}" "${test_packages[@]}"
     cd "$here"
-    # The builds of CMakePresets.json, each configured, built and tested. Release inlines
-    # further, and GCC warns there about code it accepts otherwise: its unit tests are enough.
+    # The builds of CMakePresets.json, each configured, built and tested. Release is the plain
+    # build at the same -O2 without its debugging information: its unit tests are enough.
     for preset in plain sanitize release; do
         cmake --workflow --preset "$preset"
     done
