@@ -8,8 +8,8 @@ namespace {
 
 // How many times the window's pixels must outnumber the server's copy for its scaling to pay:
 // at 1920 x 1080, 1.3 times, compositing cost the server far more than converting here; at
-// 960 x 720, 3 times, about the same for two thirds of the memory; at 3840 x 2160, 12 times,
-// less, for a third of it.
+// 960 x 720, 3 times, about the same for three quarters of the memory; at 3840 x 2160, 12
+// times, about the same for a third of it (bench/RESULTS.md).
 constexpr long server_scaling_ratio = 2;
 
 } // namespace
