@@ -11,7 +11,9 @@ import sys
 data = open(sys.argv[1], "rb").read()
 
 whole_images = data.count(b"\x1b_Ga=T")
-edits = len(re.findall(rb"\x1b_Ga=f", data))
+# Edits of the picture's own image: the start-up question edits a test image of its own, never
+# shown, whose edit says nothing about how the picture is drawn.
+edits = len(re.findall(rb"\x1b_Ga=f,[^;\x1b]*\bi=7531\b", data))
 sixels = len(re.findall(rb"\x1bP[0-9;]*q", data))
 braille = len(re.findall(rb"\xe2[\xa0-\xa3][\x80-\xbf]", data))
 half_blocks = len(re.findall(rb"\xe2\x96[\x80\x84]", data)) + len(re.findall(rb"[\xdc\xdf]", data))
