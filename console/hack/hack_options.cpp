@@ -131,7 +131,7 @@ std::string hack_help(std::string_view name, std::string_view about) {
             "  -display NAME     the X display to use, instead of DISPLAY's\n"
             "  -geometry WxH+X+Y the size and place of a window of its own\n"
             "  -delay USECS      microseconds between frames (default 10000: 100 a second;\n"
-            "                    1000 at least)\n"
+            "                    less counts as 1000)\n"
             "  -fps              show frames a second and CPU load in a corner of the window\n"
             "  -h, --help        show this help and end\n"
             "  -V, --version     show the version and end\n"
