@@ -76,15 +76,21 @@ waits_on_server() {
     [ "${1:-}" = 7 ] && [ "${4:-}" = 0xffffffff ]
 }
 
-if [ "$(uname -m)" = x86_64 ]; then
+# stalled_as_it_ends NAME: a run in a window of its own on a new X server, which stops
+# answering just as SIGTERM asks the run to end; $pid is the run's.
+stalled_as_it_ends() {
     start_xvfb 1280x1024
-    "$zarnline" </dev/null >"$work/ending.out" 2>"$work/ending.err" &
+    "$zarnline" </dev/null >"$work/$1.out" 2>"$work/$1.err" &
     pid=$!
     started $pid
-    wait_for 50 window_of $pid >/dev/null || fail ending "no window"
+    wait_for 50 window_of $pid >/dev/null || fail "$1" "no window"
     kill -STOP "$xvfb"
     kill -TERM $pid
-    wait_for 50 waits_on_server $pid || fail ending "not waiting for the stopped server"
+    wait_for 50 waits_on_server $pid || fail "$1" "not waiting for the stopped server"
+}
+
+if [ "$(uname -m)" = x86_64 ]; then
+    stalled_as_it_ends ending
     kill -KILL "$xvfb"
     wait_for 50 process_gone $pid ||
         { fail ending "still running 5 s after the X server went"; kill -KILL $pid; }
@@ -100,16 +106,10 @@ if [ "$(uname -m)" = x86_64 ]; then
         { fail ending "standard error:"; cat "$work/ending.err"; }
 
     # A server that stalls for good: a second signal ends the wait for it, whatever waits.
-    start_xvfb 1280x1024
-    "$zarnline" </dev/null >"$work/stalled.out" 2>"$work/stalled.err" &
-    pid=$!
-    started $pid
-    wait_for 50 window_of $pid >/dev/null || fail stalled "no window"
-    kill -STOP "$xvfb"
+    stalled_as_it_ends stalled
     kill -TERM $pid
-    wait_for 50 waits_on_server $pid || fail stalled "not waiting for the stopped server"
-    kill -TERM $pid
-    wait_for 50 process_gone $pid || { fail stalled "still running 5 s after a second SIGTERM"; kill -KILL $pid; }
+    wait_for 50 process_gone $pid ||
+        { fail stalled "still running 5 s after a second SIGTERM"; kill -KILL $pid; }
     wait $pid
     status=$?
     [ $status = 143 ] || fail stalled "exit status $status, not 143"
