@@ -52,12 +52,12 @@ FileChannels::~FileChannels() {
 }
 
 bool FileChannels::is_open(int channel) const {
-    return valid(channel) && channels_[channel].fd >= 0;
+    return valid(channel) && channels_[channel] && channels_[channel]->fd >= 0;
 }
 
 std::optional<Error> FileChannels::open(const std::string& name, int channel,
                                         const std::function<void()>& about_to_wait) {
-    if (!valid(channel) || channels_[channel].fd >= 0 || name.empty()) {
+    if (!valid(channel) || is_open(channel) || name.empty()) {
         return Error::illegal_function_call;
     }
     const int fd = open_for_writing(name, about_to_wait);
@@ -78,18 +78,20 @@ std::optional<Error> FileChannels::open(const std::string& name, int channel,
         ::close(fd);
         return failed(FileStep::open, "empty", name, error_number);
     }
-    channels_[channel].fd = fd;
-    channels_[channel].name = name;
-    channels_[channel].on_disk = 0;
-    channels_[channel].whole_lines = 0;
-    channels_[channel].buffer.clear();
-    channels_[channel].buffer.reserve(channel_buffer_size);
+    auto& opened = channels_[channel];
+    if (!opened) opened = std::make_unique<Channel>();
+    opened->fd = fd;
+    opened->name = name;
+    opened->on_disk = 0;
+    opened->whole_lines = 0;
+    opened->buffer.clear();
+    opened->buffer.reserve(channel_buffer_size);
     return std::nullopt;
 }
 
 std::optional<Error> FileChannels::write(int channel, std::string_view bytes) {
     if (!is_open(channel)) return Error::illegal_function_call;
-    Channel& target = channels_[channel];
+    Channel& target = *channels_[channel];
     for (const char byte : bytes) {
         target.buffer += byte;
         if (target.buffer.size() == channel_buffer_size) {
@@ -125,8 +127,9 @@ std::optional<Error> FileChannels::flush(Channel& channel) {
 
 std::optional<Error> FileChannels::close_all() {
     std::optional<Error> first;
-    for (Channel& channel : channels_) {
-        if (channel.fd < 0) continue;
+    for (const auto& open_channel : channels_) {
+        if (!open_channel || open_channel->fd < 0) continue;
+        Channel& channel = *open_channel;
         auto error = flush(channel);
         if (::close(channel.fd) != 0 && !error)
             error = failed(FileStep::close, "close", channel.name, errno);

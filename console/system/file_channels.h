@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,7 +52,9 @@ class FileChannels {
     };
     std::optional<Error> flush(Channel& channel);
     Error failed(FileStep step, std::string_view what, const std::string& name, int error_number);
-    std::array<Channel, last_channel + 1> channels_{};
+    // A channel is made when it is first opened: a run uses one or two of them, and all 255
+    // in place would be some 22 kB of pages for none.
+    std::array<std::unique_ptr<Channel>, last_channel + 1> channels_{};
     std::string last_failure_;
 };
 
