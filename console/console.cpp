@@ -44,6 +44,10 @@ void changed() {
     host().screen_changed(model);
 }
 
+// What end_program does before it ends the run; `run` does it when the program returns, so a
+// program's normal end unwinds nothing.
+void finish_program();
+
 [[noreturn]] void end_with_signal(int signal_number) {
     throw ProgramEnd{128 + signal_number};
 }
@@ -139,7 +143,7 @@ int run(Host& run_host, const std::function<void()>& program, const Services& ru
     int status = 0;
     try {
         program();
-        end_program();
+        finish_program();
     } catch (const ProgramEnd& end) {
         status = end.status;
     }
@@ -277,7 +281,9 @@ void close_all_files() {
     if (auto error = channels->close_all()) fail_with_file(*error, "close_all_files");
 }
 
-void end_program() {
+namespace {
+
+void finish_program() {
     close_all_files();
     if (model.mode == ScreenMode::graphics) {
         // The graphics screen gives way to the starting text mode, cleared.
@@ -286,6 +292,12 @@ void end_program() {
         model.background = 0;
         clear(model);
     }
+}
+
+} // namespace
+
+void end_program() {
+    finish_program();
     throw ProgramEnd{0};
 }
 

@@ -56,9 +56,9 @@ void show_board() {
             card += 1;
         });
     }
-    // The last step, written out: it never returns.
+    // The last step, the program's end, written out: returning from the program ends it as
+    // end_program does, with no unwinding through the program on the way.
     console::check_break();
-    console::end_program();
 }
 
 } // namespace pairdeal
