@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <langinfo.h>
 #include <string_view>
+#include <unistd.h>
 
 namespace console {
 namespace {
@@ -90,9 +91,13 @@ TerminalCapabilities read_terminal_capabilities() {
     std::setlocale(LC_CTYPE, "");
     const char* codeset = nl_langinfo(CODESET);
     const char* term = std::getenv("TERM");
+    // The entry's colours count only where the screen is drawn: on a terminal that takes
+    // escape sequences. Output to a file or a pipe, or TERM=dumb, reads no entry, and libtinfo
+    // then pages in none of its tables.
+    const bool drawn = isatty(STDOUT_FILENO) == 1 && !is(term, "dumb");
     return capabilities_of({codeset ? codeset : "", term, std::getenv("COLORTERM"),
-                            std::getenv("NO_COLOR"), terminfo_colours(term), std::getenv("TMUX"),
-                            std::getenv("STY")});
+                            std::getenv("NO_COLOR"), drawn ? terminfo_colours(term) : 0,
+                            std::getenv("TMUX"), std::getenv("STY")});
 }
 
 } // namespace console
