@@ -1,5 +1,7 @@
 #pragma once
 
+#include "console/model/pixel_plane.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -45,7 +47,7 @@ struct PrintedCell {
 };
 
 struct GraphicsScreen {
-    std::array<std::uint8_t, graphics_width * graphics_height> pixels{}; // palette indices
+    PixelPlane<graphics_width * graphics_height> pixels; // palette indices
     std::array<PrintedCell, graphics_columns * text_rows> printed{};
 
     std::uint8_t& at(int x, int y) { return pixels[y * graphics_width + x]; }

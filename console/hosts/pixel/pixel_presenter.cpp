@@ -242,7 +242,8 @@ class ChangedBlocks {
         if (a.cell(block, block_row) != b.cell(block, block_row)) return true;
         for (int y = block_row * glyph_size; y < (block_row + 1) * glyph_size; ++y) {
             const auto at = static_cast<std::size_t>(y * graphics_width + block * glyph_size);
-            if (std::memcmp(&a.pixels[at], &b.pixels[at], glyph_size) != 0) return true;
+            if (std::memcmp(a.pixels.data() + at, b.pixels.data() + at, glyph_size) != 0)
+                return true;
         }
         return false;
     }
