@@ -4,11 +4,16 @@
 - zarnline drawing in a terminal against cmatrix, each read after a second of running on an
   80 x 25 pseudo-terminal that answers the device attributes at once;
 - pairDeal against `shuf -i 1-40 -o FILE`, each read at its end (stop_at_exit.so, preloaded
-  into both, stops the process as it goes), output to /dev/null.
+  into both, stops the process as it goes), output to /dev/null;
+- beside them, read the same way, the smallest C program and the smallest C++ program
+  (smallest_c and smallest_cxx, found beside stop_at_exit.so): what the shared C++ runtime
+  costs any program before it does anything of its own.
 
 Pss is the process's share of every page it maps (a library page shared by n processes counts
-1/n), Private the pages no other process maps (Private_Clean + Private_Dirty). Each figure is
-the median over alternating rounds, with its range; a ratio is the median of the rounds' ratios.
+1/n), Private the pages no other process maps (Private_Clean + Private_Dirty), as
+/proc/PID/smaps gives them mapping by mapping; the stopper's own mappings are left out, as they
+are the measuring's, not the program's. Each figure is the median over alternating rounds, with
+its range; a ratio is the median of the rounds' ratios.
 
 Usage: own_memory.py ZARNLINE PAIRDEAL STOP_AT_EXIT_SO [ROUNDS]
 """
@@ -28,14 +33,21 @@ import time
 FIELDS = ("Pss", "Private_Clean", "Private_Dirty")
 
 
+LEFT_OUT = "stop_at_exit.so"
+
+
 def rollup(pid):
-    """Pss and Private in KiB."""
-    values = {}
-    with open(f"/proc/{pid}/smaps_rollup") as smaps:
+    """Pss and Private in KiB, over every mapping but the stopper's."""
+    values = dict.fromkeys(FIELDS, 0)
+    counted = True
+    with open(f"/proc/{pid}/smaps") as smaps:
         for line in smaps:
             name, _, rest = line.partition(":")
             if name in FIELDS:
-                values[name] = int(rest.split()[0])
+                if counted:
+                    values[name] += int(rest.split()[0])
+            elif " " in name:  # a mapping's first line: its addresses, ..., its path
+                counted = not line.rstrip().endswith("/" + LEFT_OUT)
     return values["Pss"], values["Private_Clean"] + values["Private_Dirty"]
 
 
@@ -97,6 +109,8 @@ def ratio_line(name, values):
 
 def main():
     zarnline, pairdeal, stopper = (os.path.abspath(path) for path in sys.argv[1:4])
+    smallest_c, smallest_cxx = (os.path.join(os.path.dirname(stopper), name)
+                                for name in ("smallest_c", "smallest_cxx"))
     rounds = int(sys.argv[4]) if len(sys.argv) > 4 else 5
     work = tempfile.mkdtemp()
     bare = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": work, "LANG": "C.UTF-8"}
@@ -107,6 +121,8 @@ def main():
         "cmatrix": lambda: in_terminal(["cmatrix"], terminal),
         "pairDeal": lambda: at_its_end([pairdeal], stopped, work),
         "shuf": lambda: at_its_end(["shuf", "-i", "1-40", "-o", "out"], stopped, work),
+        "smallest C": lambda: at_its_end([smallest_c], stopped, work),
+        "smallest C++": lambda: at_its_end([smallest_cxx], stopped, work),
     }
     figures = {name: [] for name in runs}
     for round_number in range(rounds):
@@ -121,6 +137,16 @@ def main():
             print(line(f"{program} {kind}", mine))
             print(line(f"{peer} {kind}", theirs))
             print(ratio_line("  ratio", [a / b for a, b in zip(mine, theirs)]))
+    # What linking the shared C++ runtime costs any program, round by round, and each ratio
+    # with that taken off the program's figure.
+    runtime = [cxx[1] - c[1] for c, cxx in zip(figures["smallest C"], figures["smallest C++"])]
+    print(line("smallest C Private", [f[1] for f in figures["smallest C"]]))
+    print(line("smallest C++ Private", [f[1] for f in figures["smallest C++"]]))
+    print(line("  the C++ runtime's own (difference)", runtime))
+    for program, peer in (("zarnline", "cmatrix"), ("pairDeal", "shuf")):
+        print(ratio_line(f"{program} less the runtime, to {peer}",
+                         [(a[1] - r) / b[1] for a, b, r in
+                          zip(figures[program], figures[peer], runtime)]))
 
 
 if __name__ == "__main__":
