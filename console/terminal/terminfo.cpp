@@ -6,6 +6,7 @@
 #include <pthread.h>
 #include <string>
 #include <string_view>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <term.h>
 
@@ -84,6 +85,35 @@ extern "C" void* read_entry(void* argument) {
     return nullptr;
 }
 
+// The reading thread's stack, given back once it has read: one the C library made itself it
+// would keep for threads to come, with the pages the reading wrote.
+class ReadingStack {
+  public:
+    ReadingStack()
+        : base_(::mmap(nullptr, reading_stack_size, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0)) {
+        // A stack the thread is given has no guard page of its own: its lowest page is one.
+        if (base_ != MAP_FAILED && ::mprotect(base_, guard_size, PROT_NONE) != 0) {
+            ::munmap(base_, reading_stack_size);
+            base_ = MAP_FAILED;
+        }
+    }
+    ~ReadingStack() {
+        if (base_ != MAP_FAILED) ::munmap(base_, reading_stack_size);
+    }
+    ReadingStack(const ReadingStack&) = delete;
+    ReadingStack& operator=(const ReadingStack&) = delete;
+
+    bool given_to(pthread_attr_t& attributes) const {
+        return base_ != MAP_FAILED &&
+               pthread_attr_setstack(&attributes, base_, reading_stack_size) == 0;
+    }
+
+  private:
+    static constexpr std::size_t guard_size = 4096;
+    void* base_;
+};
+
 int colours_on_own_stack(const char* term) {
     Reading reading{term};
     pthread_attr_t attributes;
@@ -93,7 +123,8 @@ int colours_on_own_stack(const char* term) {
     // one included, which would otherwise keep an arena's pages for a lookup made once. (The
     // limit cannot be put back: glibc takes no 0 for "its own choice".)
     mallopt(M_ARENA_MAX, 1);
-    const bool started = pthread_attr_setstacksize(&attributes, reading_stack_size) == 0 &&
+    const ReadingStack stack;
+    const bool started = stack.given_to(attributes) &&
                          pthread_create(&reader, &attributes, read_entry, &reading) == 0;
     pthread_attr_destroy(&attributes);
     if (started) pthread_join(reader, nullptr);
