@@ -38,15 +38,16 @@ CellSink::CellSink(const TerminalCapabilities& terminal)
 
 Drawing CellSink::draw(const GraphicsScreen& screen, const TerminalArea& area, double link_rate) {
     const PixelPresenter::Previous previous{*rendered_, shown_};
-    CellGrid next =
-        presenter_.render(screen, area.columns, area.rows, rendered_valid_ ? &previous : nullptr);
+    presenter_.render(screen, area.columns, area.rows, rendered_valid_ ? &previous : nullptr,
+                      next_);
     // On a slow link a drawing is cut short, the rest left for later ones, so that what is on
     // its way never keeps a key waiting long. Cells left as they were are not what the screen
     // shows, so the next drawing renders every cell afresh.
     const int most = static_cast<int>(link_rate * drawing_seconds / bytes_per_cell);
-    const bool whole = link_rate <= 0 || !shown_valid_ || !keep_to(shown_, next, std::max(most, 8));
-    Drawing drawing{encode_changes(shown_valid_ ? &shown_ : nullptr, next, characters_)};
-    shown_ = std::move(next);
+    const bool whole =
+        link_rate <= 0 || !shown_valid_ || !keep_to(shown_, next_, std::max(most, 8));
+    Drawing drawing{encode_changes(shown_valid_ ? &shown_ : nullptr, next_, characters_)};
+    std::swap(shown_, next_);
     shown_valid_ = true;
     *rendered_ = screen;
     rendered_valid_ = whole;

@@ -23,6 +23,7 @@ class CellSink : public PictureSink {
     PixelPresenter presenter_;
     TerminalCharacters characters_; // how the cells' characters are written in its set
     CellGrid shown_;
+    CellGrid next_; // the cells shown before `shown_`, whose storage the next drawing takes
     bool shown_valid_ = false; // the terminal shows `shown_`
     // The screen `shown_` was rendered from, to render only what changed since; a resize or
     // a suspend does not change which cells it gives.

@@ -350,11 +350,23 @@ void place_text(CellGrid& grid, const Box& area, const GraphicsScreen& screen,
 
 CellGrid PixelPresenter::render(const GraphicsScreen& screen, int columns, int rows,
                                 const Previous* previous) const {
-    if (columns < min_columns || rows < min_rows)
-        return too_small_notice(columns, rows, backgrounds_[0], colours_[7]);
-    CellGrid grid(columns, rows);
-    for (Cell& cell : grid.cells)
-        cell.background = colours_[0];
+    CellGrid grid;
+    render(screen, columns, rows, previous, grid);
+    return grid;
+}
+
+void PixelPresenter::render(const GraphicsScreen& screen, int columns, int rows,
+                            const Previous* previous, CellGrid& grid) const {
+    if (columns < min_columns || rows < min_rows) {
+        grid = too_small_notice(columns, rows, backgrounds_[0], colours_[7]);
+        return;
+    }
+    grid.columns = columns;
+    grid.rows = rows;
+    grid.character_rows = 0;
+    Cell blank;
+    blank.background = colours_[0];
+    grid.cells.assign(static_cast<std::size_t>(columns * rows), blank);
     const Box area = fit_picture(columns, rows);
     const int across = style_ == PixelStyle::braille ? 2 * area.width : area.width;
     const int down = style_ == PixelStyle::braille       ? 4 * area.height
@@ -395,7 +407,6 @@ CellGrid PixelPresenter::render(const GraphicsScreen& screen, int columns, int r
         }
     }
     place_text(grid, area, screen, runs, style_, colours_);
-    return grid;
 }
 
 } // namespace console

@@ -54,6 +54,10 @@ class PixelPresenter {
     // would be too small to read as pixels come out as real characters.
     CellGrid render(const GraphicsScreen& screen, int columns, int rows,
                     const Previous* previous = nullptr) const;
+    // The same into `grid`, whose storage is used again: a frame renders the same number of
+    // cells as the last, so none is allocated. `grid` is not `previous`'s.
+    void render(const GraphicsScreen& screen, int columns, int rows, const Previous* previous,
+                CellGrid& grid) const;
 
   private:
     PixelStyle style_;
