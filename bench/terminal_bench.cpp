@@ -54,21 +54,20 @@ class CellHost : public BenchHost {
         : presenter_(style, depth, console::vga_palette()), columns_(columns), rows_(rows) {}
 
     void draw(const console::ScreenModel& screen) override {
-        const console::PixelPresenter::Previous previous{*rendered_, shown_};
+        const console::PixelPresenter::Previous previous{rendered_, shown_};
         console::CellGrid next = presenter_.render(screen.graphics, columns_, rows_,
                                                    shown_.columns ? &previous : nullptr);
         bytes_ +=
             console::encode_changes(shown_.columns ? &shown_ : nullptr, next, characters_).size();
         shown_ = std::move(next);
-        *rendered_ = screen.graphics;
+        rendered_ = screen.graphics.mark();
     }
 
   private:
     console::PixelPresenter presenter_;
     const console::TerminalCharacters characters_{"UTF-8"};
     console::CellGrid shown_;
-    std::unique_ptr<console::GraphicsScreen> rendered_ =
-        std::make_unique<console::GraphicsScreen>();
+    console::GraphicsScreen::Mark rendered_;
     int columns_;
     int rows_;
 };

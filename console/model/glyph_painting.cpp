@@ -17,7 +17,7 @@ void paint_glyph(std::uint8_t* at, int stride, std::uint8_t code, std::uint8_t i
 
 void print_glyph(GraphicsScreen& screen, int column, int row, std::uint8_t code,
                  std::uint8_t colour) {
-    paint_glyph(&screen.at(column * glyph_size, row * glyph_size), graphics_width, code, colour, 0);
+    paint_glyph(screen.cell_pixels(column, row), graphics_width, code, colour, 0);
     screen.cell(column, row) = {code, colour, true};
 }
 

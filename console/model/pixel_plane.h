@@ -13,6 +13,10 @@ namespace console {
 // on the first write: until then every index reads as 0, the colour of a cleared screen, and a
 // program that never draws (pairDeal) has no pages for them. Filling with 0 writes nothing
 // where nothing was ever written. Copies are deep.
+//
+// The plane counts the times it was handed out for writing (`writes`): its owner may keep its
+// own record of what it writes through `put` and `run_for_owner`, which count nothing, and
+// take any other write as one to every pixel.
 template <std::size_t Size> class PixelPlane {
   public:
     using Array = std::array<std::uint8_t, Size>;
@@ -25,6 +29,7 @@ template <std::size_t Size> class PixelPlane {
 
     PixelPlane& operator=(const PixelPlane& other) {
         if (this == &other) return *this;
+        ++writes_;
         if (other.owned_) {
             if (!owned_) owned_ = std::make_unique_for_overwrite<Array>();
             *owned_ = *other.owned_;
@@ -37,17 +42,28 @@ template <std::size_t Size> class PixelPlane {
     static constexpr std::size_t size() { return Size; }
 
     const std::uint8_t* data() const { return owned_ ? owned_->data() : zeros.data(); }
-    std::uint8_t* data() { return writable().data(); }
+    std::uint8_t* data() {
+        ++writes_;
+        return writable().data();
+    }
     const std::uint8_t* begin() const { return data(); }
     const std::uint8_t* end() const { return data() + Size; }
     std::uint8_t* begin() { return data(); }
     std::uint8_t* end() { return data() + Size; }
     std::uint8_t operator[](std::size_t i) const { return data()[i]; }
-    std::uint8_t& operator[](std::size_t i) { return writable()[i]; }
+    std::uint8_t& operator[](std::size_t i) {
+        ++writes_;
+        return writable()[i];
+    }
 
     void fill(std::uint8_t value) {
+        ++writes_;
         if (owned_ || value != 0) writable().fill(value);
     }
+
+    std::uint64_t writes() const { return writes_; }
+    void put(std::size_t i, std::uint8_t value) { writable()[i] = value; }
+    std::uint8_t* run_for_owner(std::size_t i) { return writable().data() + i; }
 
     friend bool operator==(const PixelPlane& a, const PixelPlane& b) {
         return a.owned_ == b.owned_ || std::memcmp(a.data(), b.data(), Size) == 0;
@@ -64,6 +80,7 @@ template <std::size_t Size> class PixelPlane {
     // would be pages of the program's file).
     static inline Array zeros{};
     std::unique_ptr<Array> owned_;
+    std::uint64_t writes_ = 0;
 };
 
 } // namespace console

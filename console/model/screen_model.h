@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/model/pixel_plane.h"
+#include "console/model/write_record.h"
 
 #include <array>
 #include <cstdint>
@@ -47,21 +48,55 @@ struct PrintedCell {
 };
 
 struct GraphicsScreen {
-    PixelPlane<graphics_width * graphics_height> pixels; // palette indices
+    // Palette indices. Pixels written here directly (not through set or cell_pixels) count as
+    // all written, and a presenter renders every cell again; whoever writes `printed` directly
+    // (not through cell) tells `record` that all was written.
+    PixelPlane<graphics_width * graphics_height> pixels;
     std::array<PrintedCell, graphics_columns * text_rows> printed{};
+    // Which text cells (8 x 8 pixel blocks) were written when, by set, cell and cell_pixels.
+    WriteRecord<graphics_columns * text_rows> record;
+
+    // What was written after it, block by block: the record's reading and the pixels' count of
+    // direct writes.
+    struct Mark {
+        WriteRecord<graphics_columns * text_rows>::Mark record;
+        std::uint64_t pixel_writes = 0;
+    };
+    Mark mark() const { return {record.mark(), pixels.writes()}; }
+    // Whether text cell `column`, `row` (from 0) may have been written since `since`.
+    bool written_since(const Mark& since, int column, int row) const {
+        return pixels.writes() != since.pixel_writes ||
+               record.written_since(since.record, cell_index(column, row));
+    }
 
     std::uint8_t& at(int x, int y) { return pixels[y * graphics_width + x]; }
     std::uint8_t at(int x, int y) const { return pixels[y * graphics_width + x]; }
     // Text cells count from 0 here, as pixels do.
-    PrintedCell& cell(int column, int row) { return printed[row * graphics_columns + column]; }
-    const PrintedCell& cell(int column, int row) const {
-        return printed[row * graphics_columns + column];
+    PrintedCell& cell(int column, int row) {
+        record.written(cell_index(column, row));
+        return printed[cell_index(column, row)];
+    }
+    const PrintedCell& cell(int column, int row) const { return printed[cell_index(column, row)]; }
+    // The 8 x 8 pixels of a text cell for writing, rows graphics_width apart.
+    std::uint8_t* cell_pixels(int column, int row) {
+        record.written(cell_index(column, row));
+        return pixels.run_for_owner(
+            static_cast<std::size_t>(row * glyph_size * graphics_width + column * glyph_size));
     }
     // A pixel set other than by printing; what was printed in its cell stays on record.
-    void set(int x, int y, std::uint8_t colour) { at(x, y) = colour; }
+    void set(int x, int y, std::uint8_t colour) {
+        pixels.put(static_cast<std::size_t>(y * graphics_width + x), colour);
+        record.written(cell_index(x / glyph_size, y / glyph_size));
+    }
     void clear() {
         pixels.fill(0);
         printed.fill({});
+        record.all_written();
+    }
+
+  private:
+    static std::size_t cell_index(int column, int row) {
+        return static_cast<std::size_t>(row * graphics_columns + column);
     }
 };
 

@@ -28,6 +28,7 @@ void scroll_up(ScreenModel& screen) {
                   printed.begin() + scroll_bottom_row * graphics_columns, printed.begin());
         std::fill_n(printed.begin() + (scroll_bottom_row - 1) * graphics_columns, graphics_columns,
                     PrintedCell{});
+        screen.graphics.record.all_written();
     }
 }
 

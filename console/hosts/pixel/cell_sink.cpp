@@ -37,7 +37,7 @@ CellSink::CellSink(const TerminalCapabilities& terminal)
       characters_(terminal.codeset) {}
 
 Drawing CellSink::draw(const GraphicsScreen& screen, const TerminalArea& area, double link_rate) {
-    const PixelPresenter::Previous previous{*rendered_, shown_};
+    const PixelPresenter::Previous previous{rendered_, shown_};
     presenter_.render(screen, area.columns, area.rows, rendered_valid_ ? &previous : nullptr,
                       next_);
     // On a slow link a drawing is cut short, the rest left for later ones, so that what is on
@@ -49,7 +49,7 @@ Drawing CellSink::draw(const GraphicsScreen& screen, const TerminalArea& area, d
     Drawing drawing{encode_changes(shown_valid_ ? &shown_ : nullptr, next_, characters_)};
     std::swap(shown_, next_);
     shown_valid_ = true;
-    *rendered_ = screen;
+    rendered_ = screen.mark();
     rendered_valid_ = whole;
     return drawing;
 }

@@ -5,8 +5,6 @@
 #include "console/terminal/cell_grid.h"
 #include "console/terminal/terminal_characters.h"
 
-#include <memory>
-
 namespace console {
 
 // The graphics screen in character cells, written where they differ from what is shown.
@@ -25,9 +23,9 @@ class CellSink : public PictureSink {
     CellGrid shown_;
     CellGrid next_; // the cells shown before `shown_`, whose storage the next drawing takes
     bool shown_valid_ = false; // the terminal shows `shown_`
-    // The screen `shown_` was rendered from, to render only what changed since; a resize or
-    // a suspend does not change which cells it gives.
-    std::unique_ptr<GraphicsScreen> rendered_ = std::make_unique<GraphicsScreen>();
+    // The mark of the screen `shown_` was rendered from, to render only what was written since;
+    // a resize or a suspend does not change which cells it gives.
+    GraphicsScreen::Mark rendered_;
     bool rendered_valid_ = false;
 };
 

@@ -207,18 +207,19 @@ void hide_runs(Pixels& pixels, const std::vector<TextRun>& runs) {
     }
 }
 
-// Which 8 x 8 blocks of the screen differ from the previous one. A block is changed when any
-// of its pixels differs; a text row that is or was drawn as characters is changed whole when
-// any of it is, since its characters are placed by the whole row's text, not cell by cell.
+// Which 8 x 8 blocks of the screen were written since the previous rendering. A text row that
+// is or was drawn as characters is changed whole when any of it is, since its characters are
+// placed by the whole row's text, not cell by cell.
 class ChangedBlocks {
   public:
-    ChangedBlocks(const GraphicsScreen& screen, const GraphicsScreen& previous,
+    ChangedBlocks(const GraphicsScreen& screen, const GraphicsScreen::Mark& since,
                   std::uint32_t character_rows) {
         for (int block_row = 0; block_row < text_rows; ++block_row) {
             auto& row = changed_[static_cast<std::size_t>(block_row)];
             bool any = false;
             for (int block = 0; block < graphics_columns; ++block) {
-                row[static_cast<std::size_t>(block)] = differs(screen, previous, block, block_row);
+                row[static_cast<std::size_t>(block)] =
+                    screen.written_since(since, block, block_row);
                 any = any || row[static_cast<std::size_t>(block)];
             }
             if (any && (character_rows & (1u << block_row))) row.fill(true);
@@ -237,17 +238,6 @@ class ChangedBlocks {
     }
 
   private:
-    static bool differs(const GraphicsScreen& a, const GraphicsScreen& b, int block,
-                        int block_row) {
-        if (a.cell(block, block_row) != b.cell(block, block_row)) return true;
-        for (int y = block_row * glyph_size; y < (block_row + 1) * glyph_size; ++y) {
-            const auto at = static_cast<std::size_t>(y * graphics_width + block * glyph_size);
-            if (std::memcmp(a.pixels.data() + at, b.pixels.data() + at, glyph_size) != 0)
-                return true;
-        }
-        return false;
-    }
-
     std::array<std::array<bool, graphics_columns>, text_rows> changed_{};
 };
 
@@ -387,7 +377,7 @@ void PixelPresenter::render(const GraphicsScreen& screen, int columns, int rows,
                              previous->cells.cells.size() == grid.cells.size();
     std::optional<ChangedBlocks> changed;
     if (incremental) {
-        changed.emplace(screen, previous->screen,
+        changed.emplace(screen, previous->rendered,
                         grid.character_rows | previous->cells.character_rows);
     }
     const Canvas canvas{pixels, area, across, down, colours_, backgrounds_, no_colour_};

@@ -43,10 +43,11 @@ class PixelPresenter {
     PixelPresenter(PixelStyle style, ColourDepth depth, const RgbPalette& palette,
                    bool no_colour = false);
 
-    // The screen this presenter last turned into `cells`: cells that only unchanged pixels feed
-    // are taken over from there instead of worked out again.
+    // What this presenter last turned the screen into, and the screen's mark as it did: cells
+    // that only blocks written since do not feed are taken over from there instead of worked
+    // out again.
     struct Previous {
-        const GraphicsScreen& screen;
+        GraphicsScreen::Mark rendered;
         const CellGrid& cells;
     };
 

@@ -304,10 +304,9 @@ TEST_F(Presenter, RenderingOnlyWhatChangedGivesTheSameCells) {
         for (const auto& [columns, rows] :
              {std::pair{80, 25}, std::pair{200, 60}, std::pair{97, 41}}) {
             *screen = GraphicsScreen{};
-            auto before = std::make_unique<GraphicsScreen>();
             CellGrid cells = presenter->render(*screen, columns, rows);
             for (int frame = 0; frame < 30; ++frame) {
-                *before = *screen;
+                const GraphicsScreen::Mark before = screen->mark();
                 pixels::draw_line(*screen, x(random), y(random), x(random), y(random),
                                   static_cast<std::uint8_t>(colour(random)));
                 if (frame % 7 == 0) {
@@ -315,7 +314,15 @@ TEST_F(Presenter, RenderingOnlyWhatChangedGivesTheSameCells) {
                     print_glyphs(*screen, 1, 22, std::string(36, ' '), 0);
                     print_glyphs(*screen, 10, 22, text, static_cast<std::uint8_t>(frame % 15 + 1));
                 }
-                const PixelPresenter::Previous previous{*before, cells};
+                // Written past the screen's record, or the screen made anew from a copy: every
+                // cell is worked out again.
+                if (frame % 5 == 3) {
+                    screen->at((x(random) + 10) % console::graphics_width,
+                               (y(random) + 10) % console::graphics_height) =
+                        static_cast<std::uint8_t>(colour(random));
+                }
+                if (frame % 9 == 4) *screen = GraphicsScreen(*screen);
+                const PixelPresenter::Previous previous{before, cells};
                 cells = presenter->render(*screen, columns, rows, &previous);
                 const CellGrid whole = presenter->render(*screen, columns, rows);
                 ASSERT_EQ(cells.cells, whole.cells)
