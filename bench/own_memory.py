@@ -15,10 +15,7 @@ Pss is the process's share of every page it maps (a library page shared by n pro
 are the measuring's, not the program's. Each figure is the median over alternating rounds, with
 its range; a ratio is the median of the rounds' ratios.
 
-Given a build before too (ZARNLINE_BEFORE and PAIRDEAL_BEFORE), its programs take their turns
-in the same rounds.
-
-Usage: own_memory.py ZARNLINE PAIRDEAL STOP_AT_EXIT_SO [ROUNDS [ZARNLINE_BEFORE PAIRDEAL_BEFORE]]
+Usage: own_memory.py ZARNLINE PAIRDEAL STOP_AT_EXIT_SO [ROUNDS]
 """
 
 import fcntl
@@ -115,7 +112,6 @@ def main():
     smallest_c, smallest_cxx = (os.path.join(os.path.dirname(stopper), name)
                                 for name in ("smallest_c", "smallest_cxx"))
     rounds = int(sys.argv[4]) if len(sys.argv) > 4 else 5
-    before = [os.path.abspath(path) for path in sys.argv[5:7]]
     work = tempfile.mkdtemp()
     bare = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": work, "LANG": "C.UTF-8"}
     terminal = dict(bare, TERM="xterm-256color")
@@ -128,18 +124,13 @@ def main():
         "smallest C": lambda: at_its_end([smallest_c], stopped, work),
         "smallest C++": lambda: at_its_end([smallest_cxx], stopped, work),
     }
-    pairs = [("zarnline", "cmatrix"), ("pairDeal", "shuf")]
-    if len(before) == 2:
-        runs["zarnline before"] = lambda: in_terminal([before[0]], terminal)
-        runs["pairDeal before"] = lambda: at_its_end([before[1]], stopped, work)
-        pairs += [("zarnline before", "cmatrix"), ("pairDeal before", "shuf")]
     figures = {name: [] for name in runs}
     for round_number in range(rounds):
         names = list(runs) if round_number % 2 == 0 else list(reversed(runs))
         for name in names:
             figures[name].append(runs[name]())
     print(f"{'KiB (median, range)':40} {'':>8}")
-    for program, peer in pairs:
+    for program, peer in (("zarnline", "cmatrix"), ("pairDeal", "shuf")):
         for index, kind in ((0, "Pss"), (1, "Private")):
             mine = [f[index] for f in figures[program]]
             theirs = [f[index] for f in figures[peer]]
@@ -152,7 +143,7 @@ def main():
     print(line("smallest C Private", [f[1] for f in figures["smallest C"]]))
     print(line("smallest C++ Private", [f[1] for f in figures["smallest C++"]]))
     print(line("  the C++ runtime's own (difference)", runtime))
-    for program, peer in pairs:
+    for program, peer in (("zarnline", "cmatrix"), ("pairDeal", "shuf")):
         print(ratio_line(f"{program} less the runtime, to {peer}",
                          [(a[1] - r) / b[1] for a, b, r in
                           zip(figures[program], figures[peer], runtime)]))

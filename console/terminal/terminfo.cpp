@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <curses.h>
-#include <dlfcn.h>
 #include <malloc.h>
 #include <pthread.h>
 #include <string>
@@ -57,57 +56,16 @@ Found first_entry(std::string_view term) {
     return found;
 }
 
-// libtinfo is loaded where an entry is to be read, not with the program: a run whose output is
-// no terminal reads none, and linked, the library would be relocated pages in every run. Its
-// header gives the functions' types; they are looked up, never linked.
-struct Tinfo {
-    decltype(&::setupterm) setupterm = nullptr;
-    decltype(&::set_curterm) set_curterm = nullptr;
-    decltype(&::tigetnum) tigetnum = nullptr;
-    decltype(&::del_curterm) del_curterm = nullptr;
-    bool loaded() const { return setupterm && set_curterm && tigetnum && del_curterm; }
-};
-
-template <typename Function> void look_up(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(::dlsym(library, name));
-}
-
-const Tinfo& tinfo() {
-    static const Tinfo loaded = [] {
-        Tinfo functions;
-        // The library's name as Debian's libtinfo6 installs it; never closed: the process keeps
-        // it, as it would a linked library.
-        void* library = ::dlopen("libtinfo.so.6", RTLD_NOW | RTLD_LOCAL);
-        if (library == nullptr) return functions;
-        look_up(library, "setupterm", functions.setupterm);
-        look_up(library, "set_curterm", functions.set_curterm);
-        look_up(library, "tigetnum", functions.tigetnum);
-        look_up(library, "del_curterm", functions.del_curterm);
-        return functions;
-    }();
-    return loaded;
-}
-
-// setupterm and what it reads through: the entry's number of colours; 0 where libtinfo cannot
-// be loaded, as where there is no entry.
+// setupterm and what it reads through: the entry's number of colours.
 int colours_of_entry(const char* term) {
-    const Tinfo& library = tinfo();
-    if (!library.loaded()) return 0;
     // With a place for the result setupterm says nothing on standard error; given no
     // descriptor, it asks no terminal anything. An entry it turns down as too generic or hard
     // copy it has read all the same, as tput takes it.
     int found = 0;
-    library.setupterm(term, -1, &found);
-    // The entry read, taken from libtinfo's current one (set_curterm gives back the one before).
-    TERMINAL* const entry = library.set_curterm(nullptr);
-    if (entry == nullptr) return 0;
-    int colours = 0;
-    if (found == 1) {
-        library.set_curterm(entry);
-        colours = library.tigetnum("colors");
-        library.set_curterm(nullptr);
-    }
-    library.del_curterm(entry);
+    setupterm(term, -1, &found);
+    if (cur_term == nullptr) return 0;
+    const int colours = found == 1 ? tigetnum("colors") : 0;
+    del_curterm(cur_term);
     return colours;
 }
 
