@@ -6,7 +6,6 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
@@ -131,46 +130,21 @@ void put_word(std::string& to, std::uint32_t word) {
     to.append(reinterpret_cast<const char*>(&word), 4);
 }
 
-// libXau is loaded when a display is first asked, not with the program: a run in a terminal
-// asks none, and linked, the library would be relocated pages in every run. Its header gives the
-// functions' types; they are looked up, never linked.
-struct Xau {
-    decltype(&::XauGetBestAuthByAddr) best_auth = nullptr;
-    decltype(&::XauDisposeAuth) dispose_auth = nullptr;
-};
-
-const Xau& xau() {
-    static const Xau loaded = [] {
-        Xau functions;
-        // Never closed: the process keeps it, as it would a linked library.
-        void* library = ::dlopen("libXau.so.6", RTLD_NOW | RTLD_LOCAL);
-        if (library == nullptr) return functions;
-        functions.best_auth = reinterpret_cast<decltype(&::XauGetBestAuthByAddr)>(
-            ::dlsym(library, "XauGetBestAuthByAddr"));
-        functions.dispose_auth =
-            reinterpret_cast<decltype(&::XauDisposeAuth)>(::dlsym(library, "XauDisposeAuth"));
-        return functions;
-    }();
-    return loaded;
-}
-
-// The user's cookie for this machine's display `number`, as Xlib would send it; none where
-// libXau cannot be loaded, as where the user has none.
+// The user's cookie for this machine's display `number`, as Xlib would send it.
 std::pair<std::string, std::string> local_cookie(int number) {
-    if (xau().best_auth == nullptr || xau().dispose_auth == nullptr) return {};
     char host[256] = {};
     if (::gethostname(host, sizeof host - 1) != 0) return {};
     const std::string display = std::to_string(number);
     char cookie_type[] = "MIT-MAGIC-COOKIE-1";
     char* types[] = {cookie_type};
     int type_lengths[] = {static_cast<int>(sizeof cookie_type - 1)};
-    Xauth* auth = xau().best_auth(FamilyLocal, static_cast<unsigned short>(std::strlen(host)),
+    Xauth* auth = XauGetBestAuthByAddr(FamilyLocal, static_cast<unsigned short>(std::strlen(host)),
                                        host, static_cast<unsigned short>(display.size()),
                                        display.c_str(), 1, types, type_lengths);
     if (!auth) return {};
     std::pair<std::string, std::string> found{std::string(auth->name, auth->name_length),
                                               std::string(auth->data, auth->data_length)};
-    xau().dispose_auth(auth);
+    XauDisposeAuth(auth);
     return found;
 }
 
