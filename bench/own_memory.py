@@ -99,6 +99,27 @@ def at_its_end(argv, env, cwd):
     return figures
 
 
+def companions(smallest_cxx, stopped, bare, cwd):
+    """Processes held for the whole measuring that map the libraries every desktop has some
+    program mapping: the C++ runtime (the smallest C++ program, stopped at its end) and libtinfo
+    (a shell). Without them a library's pages count as one program's own, or not, by what else
+    the machine happens to run."""
+    held = subprocess.Popen([smallest_cxx], env=stopped, cwd=cwd, stdin=subprocess.DEVNULL,
+                            stdout=subprocess.DEVNULL)
+    _, status = os.waitpid(held.pid, os.WUNTRACED)
+    if not os.WIFSTOPPED(status):
+        raise SystemExit(f"{smallest_cxx} ended without stopping: is the stopper preloaded?")
+    shell = subprocess.Popen(["bash", "-c", "read -r _"], stdin=subprocess.PIPE, env=bare)
+    return held, shell
+
+
+def let_go(held, shell):
+    os.kill(held.pid, 18)  # SIGCONT
+    held.wait()
+    shell.stdin.close()
+    shell.wait()
+
+
 def line(name, values):
     return f"{name:40} {statistics.median(values):8.0f} ({min(values):.0f}-{max(values):.0f})"
 
@@ -125,10 +146,12 @@ def main():
         "smallest C++": lambda: at_its_end([smallest_cxx], stopped, work),
     }
     figures = {name: [] for name in runs}
+    held = companions(smallest_cxx, stopped, bare, work)
     for round_number in range(rounds):
         names = list(runs) if round_number % 2 == 0 else list(reversed(runs))
         for name in names:
             figures[name].append(runs[name]())
+    let_go(*held)
     print(f"{'KiB (median, range)':40} {'':>8}")
     for program, peer in (("zarnline", "cmatrix"), ("pairDeal", "shuf")):
         for index, kind in ((0, "Pss"), (1, "Private")):
