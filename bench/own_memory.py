@@ -30,6 +30,8 @@ import tempfile
 import termios
 import time
 
+from pty_program import end_with_key
+
 FIELDS = ("Pss", "Private_Clean", "Private_Dirty")
 
 
@@ -69,20 +71,7 @@ def in_terminal(argv, env):
         if b"\x1b[c" in chunk or b"\x1b[0c" in chunk:
             os.write(fd, b"\x1b[?62;22c")
     figures = rollup(pid)
-    os.write(fd, b"q")
-    for _ in range(100):
-        done, _, _ = os.wait4(pid, os.WNOHANG)
-        if done:
-            break
-        try:
-            os.read(fd, 65536)
-        except OSError:
-            pass
-        time.sleep(0.02)
-    else:
-        os.kill(pid, 9)
-        os.wait4(pid, 0)
-    os.close(fd)
+    end_with_key(pid, fd)
     return figures
 
 

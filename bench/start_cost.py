@@ -27,6 +27,8 @@ import termios
 import fcntl
 import time
 
+from pty_program import end_with_key
+
 ESCAPE = re.compile(rb"\x1b(\[[0-?]*[ -/]*[@-~]|\][^\x07\x1b]*(\x07|\x1b\\)|_[^\x1b]*\x1b\\|P[^\x1b]*\x1b\\|[()][0-9A-Za-z]|.)")
 
 
@@ -74,20 +76,7 @@ def in_terminal(argv, env):
         for line in status:
             if line.startswith("VmHWM:"):
                 peak = int(line.split()[1])
-    os.write(fd, b"q")
-    for _ in range(100):
-        done, _, _ = os.wait4(pid, os.WNOHANG)
-        if done:
-            break
-        try:
-            os.read(fd, 65536)
-        except OSError:
-            pass
-        time.sleep(0.02)
-    else:
-        os.kill(pid, 9)
-        os.wait4(pid, 0)
-    os.close(fd)
+    end_with_key(pid, fd)
     return first, peak
 
 
