@@ -33,6 +33,15 @@ bool same_modes(const termios& a, const termios& b) {
            a.c_cflag == b.c_cflag && std::equal(std::begin(a.c_cc), std::end(a.c_cc), b.c_cc);
 }
 
+// Draws frames on `host` until a "q" comes or `bound` has passed, then finishes it.
+void draw_until_q(PixelTerminalHost& host, const ScreenModel& model, std::chrono::seconds bound) {
+    FrameLoop frames;
+    const auto end = std::chrono::steady_clock::now() + bound;
+    while (host.poll_key() != "q" && std::chrono::steady_clock::now() < end)
+        frames.pace(host, model, 100);
+    host.finish(model);
+}
+
 class TerminalHost : public testing::Test {
   protected:
     void SetUp() override { install_signal_recorders(); }
@@ -215,14 +224,10 @@ TEST_F(TerminalHost, CtrlZGivesTheTerminalBackAndReappliesAndRedrawsOnContinuing
         setpgid(0, 0);
         PixelTerminalHost own{pty->slave(), pty->slave(),
                               capabilities_of({"UTF-8", "xterm-256color", "truecolor", nullptr})};
-        FrameLoop own_frames;
         own.open_graphics();
         own.present(*model);
         // Ctrl+Z stops the process inside poll_key; a "q" after continuing ends it.
-        const auto end = std::chrono::steady_clock::now() + 10s;
-        while (own.poll_key() != "q" && std::chrono::steady_clock::now() < end)
-            own_frames.pace(own, *model, 100);
-        own.finish(*model);
+        draw_until_q(own, *model, 10s);
     });
     ASSERT_TRUE(pty->wait_for("\x1b[?2026l")) << "the first picture";
     pty->type("\x1a");
@@ -289,12 +294,8 @@ TEST_F(TerminalHost, AResizeWhileStoppedAsksThePixelSizeAgainOnContinuing) {
         setpgid(0, 0);
         PixelTerminalHost own{pty->slave(), pty->slave(),
                               capabilities_of({"UTF-8", "xterm-256color", "truecolor", nullptr})};
-        FrameLoop own_frames;
         own.open_graphics();
-        const auto end = std::chrono::steady_clock::now() + 20s;
-        while (own.poll_key() != "q" && std::chrono::steady_clock::now() < end)
-            own_frames.pace(own, *model, 100);
-        own.finish(*model);
+        draw_until_q(own, *model, 20s);
         _exit(own.drawing() == WayOfDrawing::sixel ? 0 : 3);
     });
     ASSERT_TRUE(pty->wait_for("\x1b[?2026l")) << "the first picture";
