@@ -61,8 +61,8 @@ test)
     install_missing "${run_packages[@]}" "${test_packages[@]}"
     cd "$here"
     # The builds of CMakePresets.json, each configured, built and tested. Release is the plain
-    # build at the same -O2 without its debugging information: its unit tests are enough.
-    for preset in plain sanitize release; do
+    # build at the same -O2 without its debugging information: CI builds it with Clang.
+    for preset in plain sanitize; do
         cmake --workflow --preset "$preset"
     done
     ;;
