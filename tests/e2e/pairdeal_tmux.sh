@@ -154,6 +154,20 @@ cmp -s "$dir/expected" "$dir/out.txt" || fail plain "the text is not the dealt b
 grep -q "$(printf '\033')" "$dir/out.txt" && fail plain "escape sequences in the text"
 
 # A read-only layout file: the report stays readable, a key ends it, modes come back.
+# key_ends NAME DIR STATUS: a key typed into the pane NAME ends the run whose files are in DIR,
+# with STATUS and the terminal's modes restored; false where it did not end. Input typed before
+# the prompt's wait begins is dropped, as it should be: the key goes again until one lands.
+key_ends() {
+    for _ in 1 2 3 4 5; do
+        tmux -L "$socket" send-keys -t "$1" x
+        ended "$2/after" 10 && break
+    done
+    ended "$2/after" 1 || { fail "$1" "a key did not end the program"; return 1; }
+    status=$(cat "$2/status")
+    [ "$status" = "$3" ] || fail "$1" "exit status $status, not $3"
+    cmp -s "$2/before" "$2/after" || fail "$1" "terminal modes not restored"
+}
+
 dir="$work/readonly"
 mkdir -p "$dir"
 printf 'old\r\n' >"$dir/pairDeal.dat"
@@ -170,18 +184,7 @@ screen=$(tmux -L "$socket" capture-pane -p -t readonly)
 printf '%s\n' "$screen" | grep -q 'Path/File access error in open_output_file' ||
     fail readonly "no report on the screen"
 printf '%s\n' "$screen" | grep -q 'pairDeal 93.0722' || fail readonly "no title above the report"
-# Input typed before the prompt's wait begins is dropped, as it should be: the key goes again
-# until one lands.
-for _ in 1 2 3 4 5; do
-    tmux -L "$socket" send-keys -t readonly x
-    ended "$dir/after" 10 && break
-done
-if ! ended "$dir/after" 1; then
-    fail readonly "a key did not end the program"
-else
-    status=$(cat "$dir/status")
-    [ "$status" = 1 ] || fail readonly "exit status $status, not 1"
-    cmp -s "$dir/before" "$dir/after" || fail readonly "terminal modes not restored"
+if key_ends readonly "$dir" 1; then
     [ "$(cat "$dir/pairDeal.dat")" = "$(printf 'old\r')" ] || fail readonly "old file changed"
     # Once the terminal is given back, the system's reason is said where errors go.
     tmux -L "$socket" capture-pane -p -t readonly |
@@ -207,16 +210,7 @@ tmux -L "$socket" capture-pane -e -p -t held | perl "$(dirname "$0")/blocks_from
 board "$dir/pairDeal.dat" 25 80 "$(printf '\342\226\210')" >"$dir/expected"
 cmp -s "$dir/expected" "$dir/screen" || fail held "the board is not on the screen above the note"
 [ -s "$dir/after" ] && fail held "it ended without a key"
-for _ in 1 2 3 4 5; do
-    tmux -L "$socket" send-keys -t held x
-    ended "$dir/after" 10 && break
-done
-if ! ended "$dir/after" 1; then
-    fail held "a key did not end the program"
-else
-    [ "$(cat "$dir/status")" = 0 ] || fail held "exit status $(cat "$dir/status"), not 0"
-    cmp -s "$dir/before" "$dir/after" || fail held "terminal modes not restored"
-fi
+key_ends held "$dir" 0
 
 if [ $failures -ne 0 ]; then
     echo "$failures check(s) failed"
