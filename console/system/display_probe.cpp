@@ -1,6 +1,7 @@
 #include "console/system/display_probe.h"
 
 #include "console/system/signals.h"
+#include "console/system/steady_clock.h"
 
 #include <X11/Xauth.h>
 #include <arpa/inet.h>
@@ -16,7 +17,7 @@
 namespace console {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = SteadyClock;
 
 class Socket {
   public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "console/system/steady_clock.h"
+
 #include <chrono>
 #include <functional>
 #include <utility>
@@ -16,7 +18,7 @@ void sleep_until_steady(std::chrono::steady_clock::time_point when);
 // `burst_deadline`.
 class FramePacer {
   public:
-    using Clock = std::chrono::steady_clock;
+    using Clock = SteadyClock;
 
     explicit FramePacer(Clock::duration present_interval,
                         std::function<Clock::time_point()> now = Clock::now)

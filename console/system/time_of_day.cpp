@@ -1,18 +1,17 @@
 #include "console/system/time_of_day.h"
 
-#include <chrono>
 #include <ctime>
 
 namespace console {
 
+// From clock_gettime rather than std::chrono::system_clock, for the reason SteadyClock gives.
 double local_time_of_day() {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
     std::tm local{};
-    localtime_r(&seconds, &local);
-    const auto fraction = now - std::chrono::system_clock::from_time_t(seconds);
+    localtime_r(&now.tv_sec, &local);
     return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
-           std::chrono::duration<double>(fraction).count();
+           static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 } // namespace console

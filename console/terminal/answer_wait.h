@@ -1,5 +1,7 @@
 #pragma once
 
+#include "console/system/steady_clock.h"
+
 #include <chrono>
 
 namespace console {
@@ -12,7 +14,7 @@ namespace console {
 // not cut in two. The clock is the caller's: every moment comes in as an argument.
 class AnswerWait {
   public:
-    using Clock = std::chrono::steady_clock;
+    using Clock = SteadyClock;
     static constexpr std::chrono::milliseconds default_limit{1500};
     static constexpr std::chrono::milliseconds settle{200};
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "console/system/steady_clock.h"
+
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -21,7 +23,7 @@ std::optional<Asked> answer_kind(std::string_view reply);
 // comes in as an argument.
 class OwedAnswers {
   public:
-    using Clock = std::chrono::steady_clock;
+    using Clock = SteadyClock;
     static constexpr std::chrono::milliseconds written_off_after{1500};
 
     // A question of `kind` went out at `now`; its number, from 1 on.

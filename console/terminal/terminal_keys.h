@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/system/steady_clock.h"
 #include "console/terminal/ask_terminal.h"
 #include "console/terminal/key_decoder.h"
 
@@ -15,7 +16,7 @@ namespace console {
 // and the host's own key (the suspend key, the pause key) picked out from the program's keys.
 class TerminalKeys {
   public:
-    using Clock = std::chrono::steady_clock;
+    using Clock = SteadyClock;
 
     explicit TerminalKeys(std::function<Clock::time_point()> now = Clock::now);
 

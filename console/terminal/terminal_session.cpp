@@ -1,6 +1,7 @@
 #include "console/terminal/terminal_session.h"
 
 #include "console/system/signals.h"
+#include "console/system/steady_clock.h"
 #include "console/terminal/emergency_restore.h"
 #include "console/terminal/sequences.h"
 #include "console/terminal/terminal_size.h"
@@ -20,7 +21,7 @@ constexpr int input_quiet_ms = 50;
 constexpr auto longest_discard = std::chrono::seconds(1);
 
 int milliseconds_until(std::chrono::steady_clock::time_point when) {
-    const auto left = when - std::chrono::steady_clock::now();
+    const auto left = when - SteadyClock::now();
     return static_cast<int>(
         std::max<long>(0, std::chrono::duration_cast<std::chrono::milliseconds>(left).count()));
 }
@@ -117,7 +118,7 @@ void TerminalSession::end_cut_output() {
         tcflow(out_fd_, TCOON);
         tcflush(out_fd_, TCOFLUSH);
     }
-    write_until(cut_output_end, std::chrono::steady_clock::now() + release_time);
+    write_until(cut_output_end, SteadyClock::now() + release_time);
 }
 
 void TerminalSession::drop_unread_output() {
@@ -131,8 +132,7 @@ void TerminalSession::undo_all() {
     // A run ended by a signal gives the user's modes back before anything is written.
     if (pending_termination() != 0) restore_modes_now();
     end_cut_output();
-    const auto deadline =
-        releasing_ ? give_up_at_ : std::chrono::steady_clock::now() + release_time;
+    const auto deadline = releasing_ ? give_up_at_ : SteadyClock::now() + release_time;
     for (auto it = changes_.rbegin(); it != changes_.rend(); ++it) {
         if (it->is_modes) {
             undo(*it);
@@ -144,7 +144,7 @@ void TerminalSession::undo_all() {
     // made for them.
     if (!cut_short_ || !sequences_out_) return;
     end_cut_output();
-    const auto again = std::chrono::steady_clock::now() + release_time;
+    const auto again = SteadyClock::now() + release_time;
     for (auto it = changes_.rbegin(); it != changes_.rend(); ++it) {
         if (!it->is_modes) write_until(it->off, again);
     }
@@ -208,9 +208,9 @@ void TerminalSession::wait_for_key(const std::function<void()>& interrupted, boo
 
 void TerminalSession::discard_input() {
     if (!keys_in_) return;
-    const auto give_up = std::chrono::steady_clock::now() + longest_discard;
+    const auto give_up = SteadyClock::now() + longest_discard;
     pollfd ready{in_fd_, POLLIN, 0};
-    while (pending_termination() == 0 && std::chrono::steady_clock::now() < give_up &&
+    while (pending_termination() == 0 && SteadyClock::now() < give_up &&
            ::poll(&ready, 1, input_quiet_ms) == 1 && (ready.revents & POLLIN)) {
         if (!drop_typed()) return;
     }
@@ -269,7 +269,7 @@ void TerminalSession::send(std::string_view bytes) {
 void TerminalSession::write_briefly(std::string_view bytes) {
     if (!releasing_) {
         releasing_ = true;
-        give_up_at_ = std::chrono::steady_clock::now() + release_time;
+        give_up_at_ = SteadyClock::now() + release_time;
         // The user's modes come back first, whatever the terminal does with its output.
         restore_modes_now();
         // Output held by the user's stop key would keep even the reset from getting out.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "console/system/steady_clock.h"
+
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -12,7 +14,7 @@ namespace console {
 // terminals draw far slower than they read text. The answers also tell the link's rate.
 class OutputFlow {
   public:
-    using Clock = std::chrono::steady_clock;
+    using Clock = SteadyClock;
 
     explicit OutputFlow(std::function<Clock::time_point()> now = Clock::now);
 

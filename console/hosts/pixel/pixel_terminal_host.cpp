@@ -3,6 +3,7 @@
 #include "console/hosts/pixel/kitty_image.h"
 #include "console/hosts/pixel/way_of_drawing.h"
 #include "console/system/signals.h"
+#include "console/system/steady_clock.h"
 #include "console/terminal/ask_terminal.h"
 #include "console/terminal/sequences.h"
 #include "console/terminal/terminal_size.h"
@@ -80,7 +81,7 @@ void PixelTerminalHost::ask_terminal_once() {
         pacing_ = Asked::cursor_position;
     } else {
         // The start-up round's last answer may still come, late: it is a report, not a key.
-        late_report_until_ = std::chrono::steady_clock::now() + OwedAnswers::written_off_after;
+        late_report_until_ = SteadyClock::now() + OwedAnswers::written_off_after;
         expect_answers();
     }
     terminal_ = with_answers(terminal_, answers);
@@ -119,13 +120,13 @@ void PixelTerminalHost::draw(const ScreenModel& screen) {
     if (pacing_ && !owed_.owes(*pacing_) && !lost_) {
         write(request_of(*pacing_));
         flow_.echo_requested();
-        awaited_ = owed_.asked(*pacing_, std::chrono::steady_clock::now());
+        awaited_ = owed_.asked(*pacing_, SteadyClock::now());
         expect_answers();
     }
 }
 
 void PixelTerminalHost::expect_answers() {
-    if (pacing_ && owed_.write_off(std::chrono::steady_clock::now(), *pacing_)) {
+    if (pacing_ && owed_.write_off(SteadyClock::now(), *pacing_)) {
         // Unanswered once: not asked again. The cursor position answers wherever the device
         // attributes do; past it, no question paces the drawings.
         const bool cursor_answers = questions_.answers().cursor_column > 0;
@@ -136,7 +137,7 @@ void PixelTerminalHost::expect_answers() {
     // An answer owed, should it come in pieces or late, must not be taken for keys.
     keys_.await_answers(owed_.owes());
     keys_.await_cursor_reports(owed_.owes(Asked::cursor_position) ||
-                               std::chrono::steady_clock::now() < late_report_until_);
+                               SteadyClock::now() < late_report_until_);
 }
 
 bool PixelTerminalHost::output_ready() {
@@ -153,11 +154,10 @@ Input PixelTerminalHost::read_keys(std::chrono::milliseconds wait) {
 }
 
 std::chrono::milliseconds PixelTerminalHost::write_while_waiting(std::chrono::milliseconds wait) {
-    const auto end = std::chrono::steady_clock::now() + wait;
+    const auto end = SteadyClock::now() + wait;
     while (session_.output_pending() && !session_.gone()) {
         pollfd ready[2] = {{session_.input_fd(), POLLIN, 0}, {session_.output_fd(), POLLOUT, 0}};
-        const auto left =
-            std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - SteadyClock::now());
         const int count = ::poll(ready, 2, static_cast<int>(std::max<long>(left.count(), 0)));
         // A signal ends the wait as it ends a wait for keys alone.
         if (count < 0) return std::chrono::milliseconds(0);
@@ -165,9 +165,8 @@ std::chrono::milliseconds PixelTerminalHost::write_while_waiting(std::chrono::mi
         session_.write_pending();
     }
     if (session_.gone()) terminal_lost();
-    return std::max(
-        std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()),
-        std::chrono::milliseconds(0));
+    return std::max(std::chrono::ceil<std::chrono::milliseconds>(end - SteadyClock::now()),
+                    std::chrono::milliseconds(0));
 }
 
 void PixelTerminalHost::take_replies() {
@@ -177,8 +176,7 @@ void PixelTerminalHost::take_replies() {
         any = true;
         // An answer pays its own question: a late one never stands in for the newest.
         const std::optional<Asked> kind = answer_kind(reply);
-        if (kind && owed_.answered(*kind, std::chrono::steady_clock::now()) == awaited_ &&
-            awaited_ != 0) {
+        if (kind && owed_.answered(*kind, SteadyClock::now()) == awaited_ && awaited_ != 0) {
             awaited_ = 0;
             flow_.echo_answered();
         }
@@ -191,11 +189,10 @@ void PixelTerminalHost::take_replies() {
 }
 
 void PixelTerminalHost::wait_for_answers_owed() {
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = SteadyClock::now();
     const auto until = std::min(owed_.settled_by(now), now + longest_wait_for_owed);
     while (owed_.owes() && !lost_ && pending_termination() == 0) {
-        const auto left =
-            std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - SteadyClock::now());
         if (left.count() <= 0) break;
         read_keys(std::min(left, std::chrono::milliseconds(10)));
     }
@@ -222,7 +219,7 @@ void PixelTerminalHost::ask_size_again() {
     const std::string_view question = questions_.resized();
     write(question);
     if (!question.empty()) {
-        owed_.asked(Asked::window_pixels, std::chrono::steady_clock::now());
+        owed_.asked(Asked::window_pixels, SteadyClock::now());
         expect_answers();
     }
 }
@@ -259,8 +256,8 @@ void PixelTerminalHost::wait_until(std::chrono::steady_clock::time_point deadlin
     // Answers to the status requests are taken on the way, and the wait goes on; a key, a
     // signal or the deadline ends it.
     while (!keys_.has_key() && pending_termination() == 0 && !lost_) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now());
         if (left.count() <= 0 || read_keys(left).bytes == 0) return;
     }
 }

@@ -1,6 +1,7 @@
 #include "console/hosts/text/text_terminal_host.h"
 
 #include "console/system/signals.h"
+#include "console/system/steady_clock.h"
 #include "console/terminal/encoder.h"
 #include "console/terminal/sequences.h"
 #include "console/terminal/terminal_replies.h"
@@ -27,7 +28,7 @@ TextTerminalHost::TextTerminalHost(const TerminalLine& line, const TerminalCapab
     : session_(line), terminal_(terminal), drawing_(session_.speaks_sequences() && !terminal.dumb),
       characters_(terminal.codeset), colours_(text_colours_for(terminal)),
       // The first picture waits its turn too: a run shorter than a frame writes only its last.
-      last_draw_(std::chrono::steady_clock::now()) {
+      last_draw_(SteadyClock::now()) {
     keys_.set_own_key(ctrl_s);
 }
 
@@ -55,7 +56,7 @@ void TextTerminalHost::start_terminal() {
     ask_terminal();
     shown_.invalidate();
     // The wait for answers is no drawing's time: the first picture still waits its turn.
-    last_draw_ = std::chrono::steady_clock::now();
+    last_draw_ = SteadyClock::now();
 }
 
 void TextTerminalHost::ask_terminal() {
@@ -73,7 +74,7 @@ void TextTerminalHost::ask_terminal() {
 }
 
 void TextTerminalHost::draw(const ScreenModel& screen, bool whole) {
-    last_draw_ = std::chrono::steady_clock::now();
+    last_draw_ = SteadyClock::now();
     if (!drawing_ || session_.gone()) return;
     start_terminal();
     if (take_resize()) {
@@ -111,7 +112,7 @@ void TextTerminalHost::redraw_all(const ScreenModel& screen) {
 void TextTerminalHost::screen_changed(const ScreenModel& screen) {
     // The modes hold from the first change on, even while drawing waits its turn.
     if (drawing_ && !session_.gone()) start_terminal();
-    if (std::chrono::steady_clock::now() - last_draw_ >= draw_interval) draw(screen, false);
+    if (SteadyClock::now() - last_draw_ >= draw_interval) draw(screen, false);
 }
 
 void TextTerminalHost::present(const ScreenModel& screen) {
@@ -128,7 +129,7 @@ bool TextTerminalHost::pause_key_typed() {
     if (!started_ || !session_.reads_keys()) return false;
     // A deal takes thousands of steps, and asking the terminal at each one was most of a run's
     // time; a key is still acted on within a millisecond.
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = SteadyClock::now();
     if (now - last_key_check_ < key_check_interval) return false;
     last_key_check_ = now;
     bool paused = false;

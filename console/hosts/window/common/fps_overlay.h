@@ -1,5 +1,7 @@
 #pragma once
 
+#include "console/system/steady_clock.h"
+
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -13,7 +15,7 @@ namespace console {
 // so, as the frame rate of a screen saver's program is shown.
 class FrameRateMeter {
   public:
-    using Clock = std::chrono::steady_clock;
+    using Clock = SteadyClock;
 
     // A frame is shown at `now`, the process having used `cpu` in all; true when the figures
     // were renewed by it.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "console/system/steady_clock.h"
+
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -26,7 +28,7 @@ struct InhibitRequest {
 // goes on without it.
 class SessionBusInhibit {
   public:
-    using Clock = std::chrono::steady_clock;
+    using Clock = SteadyClock;
     static constexpr auto patience = std::chrono::seconds(10);
 
     SessionBusInhibit() = default;

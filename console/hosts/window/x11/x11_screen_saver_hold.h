@@ -2,6 +2,7 @@
 
 #include "console/hosts/window/common/session_bus_inhibit.h"
 #include "console/hosts/window/loader/program_identity.h"
+#include "console/system/steady_clock.h"
 
 #include <X11/Xlib.h>
 #include <chrono>
@@ -14,7 +15,7 @@ namespace console {
 // seconds besides.
 class ScreenSaverHold {
   public:
-    using Clock = std::chrono::steady_clock;
+    using Clock = SteadyClock;
     // The desktop is told the program is `identity`'s.
     void hold(Display* display, Window window, const ProgramIdentity& identity,
               Clock::time_point now);
