@@ -3,7 +3,6 @@
 #include "console/terminal/terminal_replies.h"
 #include "console/terminal/terminfo.h"
 
-#include <cctype>
 #include <clocale>
 #include <cstdlib>
 #include <langinfo.h>
@@ -14,14 +13,18 @@ namespace console {
 namespace {
 
 // "UTF-8", "utf8", "IBM437", "CP437" and the like: case and separators differ between systems.
+// The case is folded in ASCII: a name is not text of the user's language, and the locale's
+// tables are pages of memory a run need not touch.
 std::string normalised(std::string_view name) {
     std::string out;
     for (const char c : name) {
-        if (c != '-' && c != '_')
-            out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (c == '-' || c == '_') continue;
+        out += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     }
     return out;
 }
+
+} // namespace
 
 CharacterSet character_set(std::string_view codeset) {
     const std::string name = normalised(codeset);
@@ -29,6 +32,8 @@ CharacterSet character_set(std::string_view codeset) {
     if (name == "ibm437" || name == "cp437" || name == "437") return CharacterSet::cp437;
     return CharacterSet::ascii;
 }
+
+namespace {
 
 bool set(const char* value) {
     return value != nullptr && *value != '\0';

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // What the user's terminal can show: read once from the environment and the locale, then
 // completed by the terminal's own answers where a host asks it; both terminal hosts take it, so
@@ -11,6 +12,9 @@ namespace console {
 // The locale's character set: UTF-8, code page 437 (what bulletin-board terminals speak), or
 // anything else, the C locale included, which is taken as plain ASCII.
 enum class CharacterSet : std::uint8_t { utf8, cp437, ascii };
+
+// What a locale's codeset name ("UTF-8", "utf8", "IBM437", ...) stands for.
+CharacterSet character_set(std::string_view codeset);
 
 // 24-bit colour where the terminal says it has it (COLORTERM), else the xterm 256-colour
 // palette; the 16 basic colours for terminals that have no more.

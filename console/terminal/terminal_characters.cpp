@@ -3,18 +3,10 @@
 #include "console/model/cp437.h"
 #include "console/model/cp437_pictures.h"
 #include "console/system/charset_converter.h"
-
-#include <algorithm>
-#include <cctype>
+#include "console/terminal/capabilities.h"
 
 namespace console {
 namespace {
-
-bool is_utf8(std::string codeset) {
-    std::transform(codeset.begin(), codeset.end(), codeset.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return codeset == "UTF-8" || codeset == "UTF8";
-}
 
 bool is_control(char32_t c) {
     return c < 0x20 || (c >= 0x7F && c < 0xA0);
@@ -32,7 +24,8 @@ char stand_in(std::uint8_t code) {
 
 } // namespace
 
-TerminalCharacters::TerminalCharacters(const std::string& codeset) : utf8_(is_utf8(codeset)) {
+TerminalCharacters::TerminalCharacters(const std::string& codeset)
+    : utf8_(character_set(codeset) == CharacterSet::utf8) {
     if (utf8_) return;
     CharsetConverter converter(codeset, "UTF-32LE");
     for (int code = 0; code < 256; ++code) {
