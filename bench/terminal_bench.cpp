@@ -11,6 +11,7 @@
 #include "zarnline/trail.h"
 
 #include <benchmark/benchmark.h>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -54,12 +55,11 @@ class CellHost : public BenchHost {
         : presenter_(style, depth, console::vga_palette()), columns_(columns), rows_(rows) {}
 
     void draw(const console::ScreenModel& screen) override {
-        const console::PixelPresenter::Previous previous{rendered_, shown_};
-        console::CellGrid next = presenter_.render(screen.graphics, columns_, rows_,
-                                                   shown_.columns ? &previous : nullptr);
+        presenter_.render(screen.graphics, columns_, rows_, shown_.columns ? &rendered_ : nullptr,
+                          shown_, unsent_);
         bytes_ +=
-            console::encode_changes(shown_.columns ? &shown_ : nullptr, next, characters_).size();
-        shown_ = std::move(next);
+            console::encode_unsent(shown_, unsent_, std::numeric_limits<int>::max(), characters_)
+                .size();
         rendered_ = screen.graphics.mark();
     }
 
@@ -67,6 +67,7 @@ class CellHost : public BenchHost {
     console::PixelPresenter presenter_;
     const console::TerminalCharacters characters_{"UTF-8"};
     console::CellGrid shown_;
+    console::CellMarks unsent_;
     console::GraphicsScreen::Mark rendered_;
     int columns_;
     int rows_;

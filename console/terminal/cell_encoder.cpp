@@ -20,21 +20,33 @@ void write_cell(std::string& out, const Cell& cell, Pen& pen,
     characters.append(out, cell.character);
 }
 
+// Writes the cells of `grid` that `writes(index)` picks, in reading order.
+template <typename Picks>
+void encode_picked(std::string& out, const CellGrid& grid, Pen& pen,
+                   const TerminalCharacters& characters, int terminal_columns, Picks writes) {
+    for (int row = 0; row < grid.rows; ++row) {
+        for (int column = 0; column < grid.columns; ++column) {
+            if (!writes(static_cast<std::size_t>(row * grid.columns + column))) continue;
+            ansi::move_cursor(out, pen.cursor, row + 1, column + 1);
+            write_cell(out, grid.at(column, row), pen, characters);
+            advance_cursor(pen.cursor, terminal_columns);
+        }
+    }
+}
+
+std::string synchronized(std::string cells) {
+    if (cells.empty()) return cells;
+    return framed(synchronized_update, {cells});
+}
+
 } // namespace
 
 void encode_cells(std::string& out, const CellGrid* previous, const CellGrid& next, Pen& pen,
                   const TerminalCharacters& characters, int terminal_columns) {
     const bool whole =
         previous == nullptr || previous->columns != next.columns || previous->rows != next.rows;
-    for (int row = 0; row < next.rows; ++row) {
-        for (int column = 0; column < next.columns; ++column) {
-            const Cell& cell = next.at(column, row);
-            if (!whole && previous->at(column, row) == cell) continue;
-            ansi::move_cursor(out, pen.cursor, row + 1, column + 1);
-            write_cell(out, cell, pen, characters);
-            advance_cursor(pen.cursor, terminal_columns);
-        }
-    }
+    encode_picked(out, next, pen, characters, terminal_columns,
+                  [&](std::size_t i) { return whole || previous->cells[i] != next.cells[i]; });
 }
 
 std::string encode_changes(const CellGrid* previous, const CellGrid& next,
@@ -42,8 +54,25 @@ std::string encode_changes(const CellGrid* previous, const CellGrid& next,
     std::string cells;
     Pen pen;
     encode_cells(cells, previous, next, pen, characters, next.columns);
-    if (cells.empty()) return cells;
-    return framed(synchronized_update, {cells});
+    return synchronized(std::move(cells));
+}
+
+void encode_unsent(std::string& out, const CellGrid& grid, CellMarks& unsent, int most, Pen& pen,
+                   const TerminalCharacters& characters, int terminal_columns) {
+    encode_picked(out, grid, pen, characters, terminal_columns, [&](std::size_t i) {
+        if (most <= 0 || i >= unsent.size() || !unsent[i]) return false;
+        --most;
+        unsent[i] = false;
+        return true;
+    });
+}
+
+std::string encode_unsent(const CellGrid& grid, CellMarks& unsent, int most,
+                          const TerminalCharacters& characters) {
+    std::string cells;
+    Pen pen;
+    encode_unsent(cells, grid, unsent, most, pen, characters, grid.columns);
+    return synchronized(std::move(cells));
 }
 
 } // namespace console

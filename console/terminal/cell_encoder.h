@@ -26,4 +26,13 @@ void encode_cells(std::string& out, const CellGrid* previous, const CellGrid& ne
 std::string encode_changes(const CellGrid* previous, const CellGrid& next,
                            const TerminalCharacters& characters);
 
+// Appends the cells of `grid` that `unsent` marks, in reading order and at most `most` of them,
+// and unmarks those it wrote: the terminal then shows `grid` wherever `unsent` marks no cell.
+void encode_unsent(std::string& out, const CellGrid& grid, CellMarks& unsent, int most, Pen& pen,
+                   const TerminalCharacters& characters, int terminal_columns);
+
+// The same from a pen not known, as one synchronized update; empty when none is marked.
+std::string encode_unsent(const CellGrid& grid, CellMarks& unsent, int most,
+                          const TerminalCharacters& characters);
+
 } // namespace console

@@ -40,4 +40,8 @@ struct CellGrid {
     }
 };
 
+// One mark a cell of a grid, in reading order: which cells a rendering changed, or which the
+// terminal has not been sent yet.
+using CellMarks = std::vector<bool>;
+
 } // namespace console

@@ -4,6 +4,8 @@
 #include "console/terminal/cell_encoder.h"
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 namespace console {
 namespace {
@@ -13,21 +15,8 @@ namespace {
 constexpr double drawing_seconds = 0.05;
 constexpr double bytes_per_cell = 25;
 
-// Keeps `next` to at most `most` cells that differ from `shown`, in reading order, the others
-// put back as shown; whether any were.
-bool keep_to(const CellGrid& shown, CellGrid& next, int most) {
-    if (shown.columns != next.columns || shown.rows != next.rows) return false;
-    bool cut = false;
-    for (std::size_t i = 0; i < next.cells.size(); ++i) {
-        if (next.cells[i] == shown.cells[i]) continue;
-        if (most > 0) {
-            --most;
-        } else {
-            next.cells[i] = shown.cells[i];
-            cut = true;
-        }
-    }
-    return cut;
+int cells_per_drawing(double link_rate) {
+    return std::max(static_cast<int>(link_rate * drawing_seconds / bytes_per_cell), 8);
 }
 
 } // namespace
@@ -37,21 +26,19 @@ CellSink::CellSink(const TerminalCapabilities& terminal)
       characters_(terminal.codeset) {}
 
 Drawing CellSink::draw(const GraphicsScreen& screen, const TerminalArea& area, double link_rate) {
-    const PixelPresenter::Previous previous{rendered_, shown_};
-    presenter_.render(screen, area.columns, area.rows, rendered_valid_ ? &previous : nullptr,
-                      next_);
-    // On a slow link a drawing is cut short, the rest left for later ones, so that what is on
-    // its way never keeps a key waiting long. Cells left as they were are not what the screen
-    // shows, so the next drawing renders every cell afresh.
-    const int most = static_cast<int>(link_rate * drawing_seconds / bytes_per_cell);
-    const bool whole =
-        link_rate <= 0 || !shown_valid_ || !keep_to(shown_, next_, std::max(most, 8));
-    Drawing drawing{encode_changes(shown_valid_ ? &shown_ : nullptr, next_, characters_)};
-    std::swap(shown_, next_);
-    shown_valid_ = true;
+    const std::pair size{shown_.columns, shown_.rows};
+    presenter_.render(screen, area.columns, area.rows, rendered_ ? &*rendered_ : nullptr, shown_,
+                      unsent_);
     rendered_ = screen.mark();
-    rendered_valid_ = whole;
-    return drawing;
+    if (!shown_valid_) unsent_.assign(unsent_.size(), true);
+    // On a slow link a drawing is cut short, the other cells left marked for later ones, so
+    // that what is on its way never keeps a key waiting long. A whole drawing (the first, one
+    // after a resize or `forget()`) goes whole.
+    const bool in_parts =
+        link_rate > 0 && shown_valid_ && size == std::pair{shown_.columns, shown_.rows};
+    const int most = in_parts ? cells_per_drawing(link_rate) : std::numeric_limits<int>::max();
+    shown_valid_ = true;
+    return {encode_unsent(shown_, unsent_, most, characters_)};
 }
 
 } // namespace console

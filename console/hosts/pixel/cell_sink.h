@@ -5,6 +5,8 @@
 #include "console/terminal/cell_grid.h"
 #include "console/terminal/terminal_characters.h"
 
+#include <optional>
+
 namespace console {
 
 // The graphics screen in character cells, written where they differ from what is shown.
@@ -20,13 +22,14 @@ class CellSink : public PictureSink {
   private:
     PixelPresenter presenter_;
     TerminalCharacters characters_; // how the cells' characters are written in its set
+    // The cells last rendered, which the terminal shows but for those `unsent_` marks: on a slow
+    // link they go in parts.
     CellGrid shown_;
-    CellGrid next_; // the cells shown before `shown_`, whose storage the next drawing takes
-    bool shown_valid_ = false; // the terminal shows `shown_`
+    CellMarks unsent_;
+    bool shown_valid_ = false; // the terminal shows `shown_` as `unsent_` says
     // The mark of the screen `shown_` was rendered from, to render only what was written since;
     // a resize or a suspend does not change which cells it gives.
-    GraphicsScreen::Mark rendered_;
-    bool rendered_valid_ = false;
+    std::optional<GraphicsScreen::Mark> rendered_;
 };
 
 } // namespace console

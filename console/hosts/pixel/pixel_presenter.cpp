@@ -79,13 +79,34 @@ std::pair<int, int> span(int part, int parts, int length) {
 // Braille dot bits by (column, row) inside the 2 x 4 cell.
 constexpr std::uint8_t braille_bit[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
 
-void write_text(CellGrid& grid, int column, int row, std::string_view text, TerminalColour ink) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const int x = column + static_cast<int>(i);
-        if (x < 0 || x >= grid.columns || row < 0 || row >= grid.rows) continue;
-        grid.at(x, row).character = static_cast<unsigned char>(text[i]);
-        grid.at(x, row).foreground = ink;
+// Puts cells into a grid, marking those it changes.
+struct CellWriter {
+    CellGrid& grid;
+    CellMarks& changed;
+
+    void put(int column, int row, const Cell& cell) {
+        const std::size_t i = static_cast<std::size_t>(row * grid.columns + column);
+        if (grid.cells[i] == cell) return;
+        grid.cells[i] = cell;
+        changed[i] = true;
     }
+};
+
+// Makes `grid` columns x rows and `changed` as long; a grid of another size is made anew, all of
+// it marked. Whether it was that size already.
+bool fit_grid(CellGrid& grid, CellMarks& changed, int columns, int rows) {
+    columns = std::max(columns, 0);
+    rows = std::max(rows, 0);
+    const auto count = static_cast<std::size_t>(columns * rows);
+    if (grid.columns == columns && grid.rows == rows && grid.cells.size() == count) {
+        changed.resize(count, false);
+        return true;
+    }
+    grid.columns = columns;
+    grid.rows = rows;
+    grid.cells.assign(count, Cell{});
+    changed.assign(count, true);
+    return false;
 }
 
 } // namespace
@@ -149,20 +170,54 @@ PixelPresenter::PixelPresenter(PixelStyle style, ColourDepth depth, const RgbPal
     }
 }
 
-CellGrid too_small_notice(int columns, int rows, TerminalColour ground, TerminalColour ink) {
-    CellGrid grid(std::max(columns, 0), std::max(rows, 0));
-    for (Cell& cell : grid.cells) {
-        cell.foreground = ground;
-        cell.background = ground;
-    }
-    const std::string first = "Terminal too small";
+namespace {
+
+// A line of the too-small notice: its text from column `column` of row `row`.
+struct NoticeLine {
+    int column, row;
+    std::string text;
+};
+
+std::array<NoticeLine, 2> notice_lines(int columns, int rows) {
     std::string second = "needs ";
     append_number(second, min_columns);
     second += " x ";
     append_number(second, min_rows);
     const int row = rows >= 2 ? rows / 2 - 1 : 0;
-    write_text(grid, (columns - static_cast<int>(first.size())) / 2, row, first, ink);
-    write_text(grid, (columns - static_cast<int>(second.size())) / 2, row + 1, second, ink);
+    std::array<NoticeLine, 2> lines{NoticeLine{0, row, "Terminal too small"},
+                                    NoticeLine{0, row + 1, second}};
+    for (NoticeLine& line : lines)
+        line.column = (columns - static_cast<int>(line.text.size())) / 2;
+    return lines;
+}
+
+void write_notice(CellWriter& out, TerminalColour ground, TerminalColour ink) {
+    const std::array<NoticeLine, 2> lines = notice_lines(out.grid.columns, out.grid.rows);
+    for (int row = 0; row < out.grid.rows; ++row) {
+        for (int column = 0; column < out.grid.columns; ++column) {
+            Cell cell;
+            cell.foreground = ground;
+            cell.background = ground;
+            for (const NoticeLine& line : lines) {
+                const int at = column - line.column;
+                if (row != line.row || at < 0 || at >= static_cast<int>(line.text.size())) continue;
+                cell.character =
+                    static_cast<unsigned char>(line.text[static_cast<std::size_t>(at)]);
+                cell.foreground = ink;
+            }
+            out.put(column, row, cell);
+        }
+    }
+}
+
+} // namespace
+
+CellGrid too_small_notice(int columns, int rows, TerminalColour ground, TerminalColour ink) {
+    CellGrid grid;
+    CellMarks changed;
+    fit_grid(grid, changed, columns, rows);
+    CellWriter out{grid, changed};
+    write_notice(out, ground, ink);
     return grid;
 }
 
@@ -250,6 +305,7 @@ struct Canvas {
     const TerminalColour* colours;
     const TerminalColour* backgrounds; // fewer where the terminal has fewer for backgrounds
     bool monochrome;                   // no colours: a pixel is lit or not
+    Cell blank;                        // a cell where no pixel is lit
 };
 
 void braille_cell(Cell& cell, const Canvas& canvas, int column, int row) {
@@ -311,53 +367,109 @@ void solid_cell(Cell& cell, const Canvas& canvas, int column, int row) {
     cell.background = canvas.backgrounds[colour];
 }
 
-// Each run of text as characters side by side. All rows share one column grid, centred in
-// the picture, so that texts keep their columns relative to each other.
-void place_text(CellGrid& grid, const Box& area, const GraphicsScreen& screen,
-                const std::vector<TextRun>& runs, PixelStyle style, const TerminalColour* colours) {
-    const int left = area.x + std::max(0, (area.width - graphics_columns) / 2);
-    for (const TextRun& run : runs) {
-        if (left + run.last >= area.x + area.width) continue;
-        const int row = ((run.row * glyph_size + glyph_size / 2) * area.height) / graphics_height;
-        for (int column = run.first; column <= run.last; ++column) {
-            const PrintedCell& printed = screen.cell(column, run.row);
-            Cell& cell = grid.at(left + column, area.y + row);
-            cell.background = colours[0];
-            if (printed.code == ' ') {
-                cell.character = U' ';
-                cell.foreground = no_foreground;
+// Where the runs of text stand as characters, and as which: all rows share one column grid,
+// centred in the picture, so that texts keep their columns relative to each other.
+class PlacedText {
+  public:
+    PlacedText(const GraphicsScreen& screen, const std::vector<TextRun>& runs, const Box& area,
+               PixelStyle style, const TerminalColour* colours)
+        : screen_(screen), runs_(runs), area_(area),
+          left_(area.x + std::max(0, (area.width - graphics_columns) / 2)), style_(style),
+          colours_(colours) {}
+
+    // The character the cell shows, from the last run of those that share its row; none where
+    // no run stands.
+    std::optional<Cell> at(int column, int row) const {
+        for (auto run = runs_.rbegin(); run != runs_.rend(); ++run) {
+            if (column < left_ + run->first || column > left_ + run->last) continue;
+            if (left_ + run->last >= area_.x + area_.width) continue;
+            if (row == area_.y + row_of(*run)) return cell(screen_.cell(column - left_, run->row));
+        }
+        return std::nullopt;
+    }
+
+  private:
+    int row_of(const TextRun& run) const {
+        return ((run.row * glyph_size + glyph_size / 2) * area_.height) / graphics_height;
+    }
+
+    Cell cell(const PrintedCell& printed) const {
+        Cell cell;
+        cell.background = colours_[0];
+        if (printed.code == ' ') return cell;
+        const char32_t character = cp437_picture(printed.code);
+        // Where only ASCII may be written, other characters keep their pixels' place.
+        cell.character = style_ == PixelStyle::solid && character > U'~' ? U'?' : character;
+        cell.foreground = colours_[printed.colour];
+        return cell;
+    }
+
+    const GraphicsScreen& screen_;
+    const std::vector<TextRun>& runs_;
+    Box area_;
+    int left_;
+    PixelStyle style_;
+    const TerminalColour* colours_;
+};
+
+using DrawCell = void (*)(Cell&, const Canvas&, int column, int row);
+
+// The picture's cells: text where it stands as characters, the others drawn from the pixels,
+// but for those that only blocks not `changed` feed, where that is known.
+void draw_picture(CellWriter& out, const Canvas& canvas, DrawCell draw_cell, const PlacedText& text,
+                  const ChangedBlocks* changed) {
+    const Box& area = canvas.area;
+    for (int row = 0; row < area.height; ++row) {
+        for (int column = 0; column < area.width; ++column) {
+            const int x = area.x + column, y = area.y + row;
+            if (const std::optional<Cell> character = text.at(x, y)) {
+                out.put(x, y, *character);
                 continue;
             }
-            const char32_t character = cp437_picture(printed.code);
-            // Where only ASCII may be written, other characters keep their pixels' place.
-            cell.character = style == PixelStyle::solid && character > U'~' ? U'?' : character;
-            cell.foreground = colours[printed.colour];
+            const auto [x0, x1] = span(column, area.width, graphics_width);
+            const auto [y0, y1] = span(row, area.height, graphics_height);
+            if (changed && !changed->any(x0, x1, y0, y1)) continue;
+            Cell cell = canvas.blank;
+            draw_cell(cell, canvas, column, row);
+            out.put(x, y, cell);
+        }
+    }
+}
+
+// Sets the cells outside the picture's area to `blank`.
+void blank_around(CellWriter& out, const Box& area, const Cell& blank) {
+    for (int row = 0; row < out.grid.rows; ++row) {
+        for (int column = 0; column < out.grid.columns; ++column) {
+            const bool inside = column >= area.x && column < area.x + area.width && row >= area.y &&
+                                row < area.y + area.height;
+            if (!inside) out.put(column, row, blank);
         }
     }
 }
 
 } // namespace
 
-CellGrid PixelPresenter::render(const GraphicsScreen& screen, int columns, int rows,
-                                const Previous* previous) const {
+CellGrid PixelPresenter::render(const GraphicsScreen& screen, int columns, int rows) const {
     CellGrid grid;
-    render(screen, columns, rows, previous, grid);
+    CellMarks changed;
+    render(screen, columns, rows, nullptr, grid, changed);
     return grid;
 }
 
 void PixelPresenter::render(const GraphicsScreen& screen, int columns, int rows,
-                            const Previous* previous, CellGrid& grid) const {
+                            const GraphicsScreen::Mark* since, CellGrid& grid,
+                            CellMarks& changed) const {
+    const bool same_size = fit_grid(grid, changed, columns, rows);
+    CellWriter out{grid, changed};
     if (columns < min_columns || rows < min_rows) {
-        grid = too_small_notice(columns, rows, backgrounds_[0], colours_[7]);
+        grid.character_rows = 0;
+        write_notice(out, backgrounds_[0], colours_[7]);
         return;
     }
-    grid.columns = columns;
-    grid.rows = rows;
-    grid.character_rows = 0;
     Cell blank;
     blank.background = colours_[0];
-    grid.cells.assign(static_cast<std::size_t>(columns * rows), blank);
     const Box area = fit_picture(columns, rows);
+    if (!since || !same_size) blank_around(out, area, blank);
     const int across = style_ == PixelStyle::braille ? 2 * area.width : area.width;
     const int down = style_ == PixelStyle::braille       ? 4 * area.height
                      : style_ == PixelStyle::half_blocks ? 2 * area.height
@@ -369,34 +481,20 @@ void PixelPresenter::render(const GraphicsScreen& screen, int columns, int rows,
     if (across < graphics_width || down < graphics_height) runs = find_text_runs(screen);
     Pixels pixels{screen};
     hide_runs(pixels, runs);
+    std::uint32_t character_rows = 0;
     for (const TextRun& run : runs)
-        grid.character_rows |= 1u << run.row;
+        character_rows |= 1u << run.row;
 
-    const bool incremental = previous && previous->cells.columns == columns &&
-                             previous->cells.rows == rows &&
-                             previous->cells.cells.size() == grid.cells.size();
-    std::optional<ChangedBlocks> changed;
-    if (incremental) {
-        changed.emplace(screen, previous->rendered,
-                        grid.character_rows | previous->cells.character_rows);
-    }
-    const Canvas canvas{pixels, area, across, down, colours_, backgrounds_, no_colour_};
-    const auto draw_cell = style_ == PixelStyle::braille       ? braille_cell
-                           : style_ == PixelStyle::half_blocks ? half_block_cell
-                                                               : solid_cell;
-    for (int row = 0; row < area.height; ++row) {
-        for (int column = 0; column < area.width; ++column) {
-            Cell& cell = grid.at(area.x + column, area.y + row);
-            const auto [x0, x1] = span(column, area.width, graphics_width);
-            const auto [y0, y1] = span(row, area.height, graphics_height);
-            if (changed && !changed->any(x0, x1, y0, y1)) {
-                cell = previous->cells.at(area.x + column, area.y + row);
-            } else {
-                draw_cell(cell, canvas, column, row);
-            }
-        }
-    }
-    place_text(grid, area, screen, runs, style_, colours_);
+    std::optional<ChangedBlocks> changed_blocks;
+    if (since && same_size)
+        changed_blocks.emplace(screen, *since, character_rows | grid.character_rows);
+    grid.character_rows = character_rows;
+    const Canvas canvas{pixels, area, across, down, colours_, backgrounds_, no_colour_, blank};
+    const DrawCell draw_cell = style_ == PixelStyle::braille       ? braille_cell
+                               : style_ == PixelStyle::half_blocks ? half_block_cell
+                                                                   : solid_cell;
+    draw_picture(out, canvas, draw_cell, PlacedText(screen, runs, area, style_, colours_),
+                 changed_blocks ? &*changed_blocks : nullptr);
 }
 
 } // namespace console

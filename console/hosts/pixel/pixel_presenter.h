@@ -43,22 +43,16 @@ class PixelPresenter {
     PixelPresenter(PixelStyle style, ColourDepth depth, const RgbPalette& palette,
                    bool no_colour = false);
 
-    // What this presenter last turned the screen into, and the screen's mark as it did: cells
-    // that only blocks written since do not feed are taken over from there instead of worked
-    // out again.
-    struct Previous {
-        GraphicsScreen::Mark rendered;
-        const CellGrid& cells;
-    };
-
     // The whole terminal's cells for `screen`: black around the picture. Text rows whose glyphs
     // would be too small to read as pixels come out as real characters.
-    CellGrid render(const GraphicsScreen& screen, int columns, int rows,
-                    const Previous* previous = nullptr) const;
-    // The same into `grid`, whose storage is used again: a frame renders the same number of
-    // cells as the last, so none is allocated. `grid` is not `previous`'s.
-    void render(const GraphicsScreen& screen, int columns, int rows, const Previous* previous,
-                CellGrid& grid) const;
+    CellGrid render(const GraphicsScreen& screen, int columns, int rows) const;
+    // The same into `grid` in place, each cell that comes out other than `grid` held it marked
+    // in `changed` (marks already there stay). Where `grid` is this presenter's rendering of
+    // the screen as it stood at `since`, cells that only blocks written since do not feed are
+    // left as they are rather than worked out again. A grid of another size is made anew, all
+    // of it marked.
+    void render(const GraphicsScreen& screen, int columns, int rows,
+                const GraphicsScreen::Mark* since, CellGrid& grid, CellMarks& changed) const;
 
   private:
     PixelStyle style_;

@@ -9,7 +9,9 @@ namespace {
 
 using console::Cell;
 using console::CellGrid;
+using console::CellMarks;
 using console::encode_cells;
+using console::encode_unsent;
 using console::Pen;
 using console::TerminalCharacters;
 
@@ -65,6 +67,18 @@ TEST(CellEncoder, ReverseVideoIsSetAndClearedAsCellsAskForIt) {
     Pen pen;
     encode_cells(out, nullptr, grid, pen, utf8(), 3);
     EXPECT_EQ(out, "\x1b[H\x1b[7mxy\x1b[27mz");
+}
+
+// Marked cells go in reading order, no more at a time than asked; those left stay marked.
+TEST(CellEncoder, WritesTheMarkedCellsInPartsAndUnmarksThoseWritten) {
+    const CellGrid grid = row_of(U"abcde", red, blue);
+    CellMarks unsent{false, true, false, true, true};
+    EXPECT_EQ(encode_unsent(grid, unsent, 2, utf8()),
+              "\x1b[?2026h\x1b[1;2H\x1b[31;44mb\x1b[Cd\x1b[?2026l");
+    EXPECT_EQ(unsent, (CellMarks{false, false, false, false, true}));
+    EXPECT_EQ(encode_unsent(grid, unsent, 2, utf8()),
+              "\x1b[?2026h\x1b[1;5H\x1b[31;44me\x1b[?2026l");
+    EXPECT_EQ(encode_unsent(grid, unsent, 2, utf8()), "");
 }
 
 TEST(CellEncoder, ChangesReplayedEndAsAWholeDrawWould) {

@@ -1,5 +1,8 @@
 #include "console/hosts/pixel/picture_sink.h"
+#include "console/hosts/pixel/pixel_presenter.h"
+#include "console/model/vga_palette.h"
 #include "console/terminal/sequences.h"
+#include "tests/console/hosts/pixel/cell_replay.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -119,11 +122,13 @@ TEST(PictureSink, KittyImagesWithoutCompressionFallBackToCellsAndSaySo) {
 }
 
 // On a slow link the cells go in parts, each short enough to be on its way in 50 ms, until
-// the whole screen is shown.
+// the whole screen is shown: those left for later go even where the screen has not changed
+// since, and those changed again meanwhile, sent or not, go as they now are.
 TEST(PictureSink, CellsOnASlowLinkGoInParts) {
     const std::unique_ptr<PictureSink> sink = make_picture_sink(WayOfDrawing::cells, terminal);
     auto screen = std::make_unique<GraphicsScreen>();
-    sink->draw(*screen, cells_only, 0);
+    test_support::VirtualTerminal shown(25, 80);
+    shown.feed(sink->draw(*screen, cells_only, 0).bytes);
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 320; ++x)
             screen->set(x, y, static_cast<std::uint8_t>(1 + (x / 4 + y / 8) % 14));
@@ -132,11 +137,24 @@ TEST(PictureSink, CellsOnASlowLinkGoInParts) {
     std::size_t bytes = 0;
     for (std::string part; parts == 0 || !part.empty(); ++parts) {
         ASSERT_LT(parts, 1000u);
+        if (parts == 3) {
+            // Back to black over cells sent and cells not sent yet; a line over cells not.
+            for (int y = 0; y < 24; ++y)
+                for (int x = 0; x < 320; ++x)
+                    screen->set(x, y, 0);
+            for (int x = 0; x < 320; ++x)
+                screen->set(x, 150, 15);
+        }
         part = sink->draw(*screen, cells_only, link_rate).bytes;
         EXPECT_LE(part.size(), 40u * 25u + 64u);
         bytes += part.size();
+        shown.feed(part);
     }
     EXPECT_GT(parts, 10u);
+    EXPECT_EQ(test_support::first_difference(
+                  shown, PixelPresenter(style_for(terminal), terminal.colours, vga_palette())
+                             .render(*screen, 80, 25)),
+              "");
     // The parts add up to the screen: drawn whole it costs nothing more.
     EXPECT_TRUE(sink->draw(*screen, cells_only, 0).bytes.empty());
     EXPECT_GT(bytes, 0u);

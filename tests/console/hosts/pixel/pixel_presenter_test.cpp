@@ -295,14 +295,15 @@ TEST_F(Replay, IncrementalFramesEndAsAFullRedrawWould) {
     }
 }
 
-TEST_F(Presenter, RenderingOnlyWhatChangedGivesTheSameCells) {
+TEST_F(Presenter, RenderingOnlyWhatChangedGivesTheSameCellsAndMarksThoseThatChanged) {
     PixelPresenter solid(PixelStyle::solid, ColourDepth::truecolor, palette);
     std::mt19937 random(11);
     std::uniform_int_distribution<int> x(-10, 330), y(-10, 210), colour(0, 255);
     const char* const texts[] = {"FREE Internet E-Mail", "Gabblenox", "A FREE BBS!"};
     for (const PixelPresenter* presenter : {&braille, &blocks, &solid}) {
         for (const auto& [columns, rows] :
-             {std::pair{80, 25}, std::pair{200, 60}, std::pair{97, 41}}) {
+             {std::pair{80, 25}, std::pair{200, 60}, std::pair{97, 41}, std::pair{40, 15},
+              std::pair{39, 20}}) {
             *screen = GraphicsScreen{};
             CellGrid cells = presenter->render(*screen, columns, rows);
             for (int frame = 0; frame < 30; ++frame) {
@@ -322,11 +323,16 @@ TEST_F(Presenter, RenderingOnlyWhatChangedGivesTheSameCells) {
                         static_cast<std::uint8_t>(colour(random));
                 }
                 if (frame % 9 == 4) *screen = GraphicsScreen(*screen);
-                const PixelPresenter::Previous previous{before, cells};
-                cells = presenter->render(*screen, columns, rows, &previous);
+                const CellGrid previous = cells;
+                CellMarks changed;
+                presenter->render(*screen, columns, rows, &before, cells, changed);
                 const CellGrid whole = presenter->render(*screen, columns, rows);
                 ASSERT_EQ(cells.cells, whole.cells)
                     << columns << " x " << rows << " frame " << frame;
+                // Marked are the cells that changed, and those only.
+                for (std::size_t i = 0; i < cells.cells.size(); ++i)
+                    ASSERT_EQ(changed[i], cells.cells[i] != previous.cells[i])
+                        << columns << " x " << rows << " frame " << frame << " cell " << i;
             }
         }
     }
