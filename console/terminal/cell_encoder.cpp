@@ -13,10 +13,10 @@ void set_reverse(std::string& out, Pen& pen, bool reverse) {
 
 void write_cell(std::string& out, const Cell& cell, Pen& pen,
                 const TerminalCharacters& characters) {
-    set_reverse(out, pen, cell.reverse);
+    set_reverse(out, pen, cell.reverse());
     const bool shows_foreground = cell.foreground != no_foreground;
     set_colours(out, pen.colours, shows_foreground ? std::optional(cell.foreground) : std::nullopt,
-                cell.background);
+                cell.background());
     characters.append(out, cell.character);
 }
 

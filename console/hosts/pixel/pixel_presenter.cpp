@@ -197,7 +197,7 @@ void write_notice(CellWriter& out, TerminalColour ground, TerminalColour ink) {
         for (int column = 0; column < out.grid.columns; ++column) {
             Cell cell;
             cell.foreground = ground;
-            cell.background = ground;
+            cell.set_background(ground);
             for (const NoticeLine& line : lines) {
                 const int at = column - line.column;
                 if (row != line.row || at < 0 || at >= static_cast<int>(line.text.size())) continue;
@@ -341,21 +341,21 @@ void half_block_cell(Cell& cell, const Canvas& canvas, int column, int row) {
     };
     if (top == bottom && as_background(bottom)) {
         // A blank rather than a full block: many fonts draw blocks short of the cell's edges.
-        cell.background = canvas.colours[bottom];
+        cell.set_background(canvas.colours[bottom]);
     } else if (top == bottom && top != 0) {
         // A bright colour no background shows: the full block keeps the whole cell in it.
         cell.character = U'\u2588';
         cell.foreground = canvas.colours[top];
-        cell.background = canvas.backgrounds[top];
+        cell.set_background(canvas.backgrounds[top]);
     } else if (as_background(bottom) || !as_background(top)) {
         cell.character = U'\u2580'; // upper half: the top pixel in the foreground
         cell.foreground = canvas.colours[top];
-        cell.background = canvas.backgrounds[bottom];
+        cell.set_background(canvas.backgrounds[bottom]);
     } else {
         // A bright colour below that no background shows: the lower half block shows it.
         cell.character = U'\u2584';
         cell.foreground = canvas.colours[bottom];
-        cell.background = canvas.colours[top];
+        cell.set_background(canvas.colours[top]);
     }
 }
 
@@ -364,7 +364,7 @@ void solid_cell(Cell& cell, const Canvas& canvas, int column, int row) {
     const auto [y0, y1] = span(row, canvas.area.height, graphics_height);
     const std::uint8_t colour = main_colour(canvas.source, x0, x1, y0, y1);
     if (canvas.monochrome && colour != 0) cell.character = U'#';
-    cell.background = canvas.backgrounds[colour];
+    cell.set_background(canvas.backgrounds[colour]);
 }
 
 // Where the runs of text stand as characters, and as which: all rows share one column grid,
@@ -395,7 +395,7 @@ class PlacedText {
 
     Cell cell(const PrintedCell& printed) const {
         Cell cell;
-        cell.background = colours_[0];
+        cell.set_background(colours_[0]);
         if (printed.code == ' ') return cell;
         const char32_t character = cp437_picture(printed.code);
         // Where only ASCII may be written, other characters keep their pixels' place.
@@ -467,7 +467,7 @@ void PixelPresenter::render(const GraphicsScreen& screen, int columns, int rows,
         return;
     }
     Cell blank;
-    blank.background = colours_[0];
+    blank.set_background(colours_[0]);
     const Box area = fit_picture(columns, rows);
     if (!since || !same_size) blank_around(out, area, blank);
     const int across = style_ == PixelStyle::braille ? 2 * area.width : area.width;

@@ -33,7 +33,7 @@ Cell colourless_cell(const TextCell& cell, std::uint8_t ground, bool has_blocks)
         out.character = U' ';
     } else if (card && cell.code == ' ') {
         out.character = has_blocks ? cp437_picture(light_shade) : U'.';
-        out.reverse = false;
+        out.set_reverse(false);
     }
     return out;
 }

@@ -81,6 +81,24 @@ TEST(CellEncoder, WritesTheMarkedCellsInPartsAndUnmarksThoseWritten) {
     EXPECT_EQ(encode_unsent(grid, unsent, 2, utf8()), "");
 }
 
+// Reverse video shares the background's word: neither may change the other, whatever colour.
+TEST(Cell, ReverseVideoAndTheBackgroundStayApart) {
+    for (const console::TerminalColour colour :
+         {console::TerminalColour{0}, console::rgb_colour(255, 255, 255), console::terminal_default,
+          console::xterm_colour(255), console::basic_colour(15)}) {
+        Cell cell{U'x', red, colour, true};
+        EXPECT_EQ(cell.background(), colour);
+        cell.set_reverse(false);
+        EXPECT_EQ(cell.background(), colour);
+        EXPECT_FALSE(cell.reverse());
+        cell.set_reverse(true);
+        cell.set_background(blue);
+        EXPECT_TRUE(cell.reverse());
+        cell.set_background(colour);
+        EXPECT_EQ(cell, (Cell{U'x', red, colour, true}));
+    }
+}
+
 TEST(CellEncoder, ChangesReplayedEndAsAWholeDrawWould) {
     std::mt19937 random(3);
     const std::u32string characters = U" a\u2588\u2847";
@@ -92,7 +110,7 @@ TEST(CellEncoder, ChangesReplayedEndAsAWholeDrawWould) {
             cell.character = characters[random() % characters.size()];
             cell.foreground =
                 cell.character == U' ' ? console::no_foreground : colours[random() % 4];
-            cell.background = colours[random() % 4];
+            cell.set_background(colours[random() % 4]);
         }
         return grid;
     };

@@ -20,8 +20,8 @@ TEST(BasicColourPresenter, KeepsBackgroundsToTheEightDarkOnes) {
     test_support::draw_random_lines(*screen, random, 200);
     const CellGrid grid = presenter.render(*screen, 80, 25);
     for (const Cell& cell : grid.cells) {
-        ASSERT_TRUE(cell.background & basic_colour_flag);
-        ASSERT_LT(cell.background & 15, 8u);
+        ASSERT_TRUE(cell.background() & basic_colour_flag);
+        ASSERT_LT(cell.background() & 15, 8u);
         if (cell.character != U' ') {
             ASSERT_TRUE(cell.foreground & basic_colour_flag);
         }
@@ -83,14 +83,14 @@ TEST(BasicColourPresenter, TheTooSmallNoticeUsesOnlyTheColoursTheTerminalHas) {
         PixelPresenter(PixelStyle::half_blocks, ColourDepth::basic16, vga_palette())
             .render(*screen, 30, 10);
     for (const Cell& cell : basic.cells) {
-        ASSERT_EQ(cell.background, basic_colour(0));
+        ASSERT_EQ(cell.background(), basic_colour(0));
         ASSERT_TRUE(cell.foreground & basic_colour_flag);
     }
     const CellGrid none =
         PixelPresenter(PixelStyle::braille, ColourDepth::xterm256, vga_palette(), true)
             .render(*screen, 30, 10);
     for (const Cell& cell : none.cells) {
-        ASSERT_EQ(cell.background, terminal_default);
+        ASSERT_EQ(cell.background(), terminal_default);
         ASSERT_EQ(cell.foreground, terminal_default);
     }
 }

@@ -25,7 +25,7 @@ inline std::string first_difference(const VirtualTerminal& terminal,
             const VtCell& shown = terminal.at(row, column);
             const console::Cell& cell = grid.at(column - 1, row - 1);
             const bool same =
-                shown.ch == cell.character && shown.background == vt_colour(cell.background) &&
+                shown.ch == cell.character && shown.background == vt_colour(cell.background()) &&
                 (cell.character == U' ' || shown.foreground == vt_colour(cell.foreground));
             if (!same) return "row " + std::to_string(row) + " column " + std::to_string(column);
         }

@@ -109,7 +109,7 @@ TEST_F(Presenter, ALonePixelSurvivesShrinking) {
     ASSERT_THAT(lit_cells(halves), testing::ElementsAre(std::pair{72, 24}));
     EXPECT_EQ(halves.at(72, 24).character, U'\u2580');
     EXPECT_EQ(halves.at(72, 24).foreground, rgb_of(0));
-    EXPECT_EQ(halves.at(72, 24).background, rgb_of(3));
+    EXPECT_EQ(halves.at(72, 24).background(), rgb_of(3));
 }
 
 TEST_F(Presenter, AHorizontalLineIsOneUnbrokenRowOfCells) {
@@ -132,7 +132,7 @@ TEST_F(Presenter, EachCellTakesItsMostFrequentLitColour) {
     const CellGrid grid = braille.render(*screen, 80, 25);
     EXPECT_EQ(grid.at(6, 2).foreground, rgb_of(5));
     EXPECT_EQ(grid.at(8, 2).foreground, rgb_of(200));
-    EXPECT_EQ(grid.at(6, 2).background, rgb_of(0));
+    EXPECT_EQ(grid.at(6, 2).background(), rgb_of(0));
 }
 
 TEST_F(Presenter, HalfBlocksShowTwoColoursInOneCell) {
@@ -144,7 +144,7 @@ TEST_F(Presenter, HalfBlocksShowTwoColoursInOneCell) {
     const CellGrid grid = blocks.render(*screen, 80, 25);
     EXPECT_EQ(grid.at(6, 0).character, U'\u2580');
     EXPECT_EQ(grid.at(6, 0).foreground, rgb_of(4));
-    EXPECT_EQ(grid.at(6, 0).background, rgb_of(12));
+    EXPECT_EQ(grid.at(6, 0).background(), rgb_of(12));
 }
 
 TEST_F(Presenter, WithoutUtf8EachCellIsOneColouredBlank) {
@@ -153,7 +153,7 @@ TEST_F(Presenter, WithoutUtf8EachCellIsOneColouredBlank) {
     print_glyphs(*screen, 1, 0, "Zarn", 14);
     const CellGrid grid = solid.render(*screen, 80, 25);
     EXPECT_EQ(grid.at(72, 24).character, U' ');
-    EXPECT_EQ(grid.at(72, 24).background, rgb_of(3));
+    EXPECT_EQ(grid.at(72, 24).background(), rgb_of(3));
     EXPECT_THAT(row_text(grid, 0), testing::HasSubstr("Zarn"));
     for (const Cell& cell : grid.cells)
         EXPECT_LE(cell.character, U'~');
