@@ -3,7 +3,9 @@
 
 - zarnline with no screen (it reports and ends) against `shuf -i 1-40`;
 - zarnline's first picture in a terminal against cmatrix's, and the peak memory of each there;
-- pairDeal against `shuf -i 1-40 -o FILE`, in time and in peak memory.
+- pairDeal against `shuf -i 1-40 -o FILE`, in time and in peak memory;
+- pairDeal's whole board on a terminal that answers its questions at once, against
+  `shuf -i 1-40`'s last number there.
 
 Each figure is the median over alternating rounds, with its range. Times of whole runs come from
 hyperfine (-N, no shell); the terminal is a pseudo-terminal of 80 x 25 cells that answers the
@@ -80,6 +82,35 @@ def in_terminal(argv, env):
     return first, peak
 
 
+def to_last_line(argv, env, last, cwd):
+    """Milliseconds from the start to `last` on a pseudo-terminal that answers the device
+    attributes and the cursor position (UTF-8 decoded) at once, the program then run out."""
+    start = time.monotonic()
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.chdir(cwd)
+        os.execvpe(argv[0], argv, env)
+    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+    seen, shown = b"", None
+    while shown is None and time.monotonic() - start < 5:
+        ready, _, _ = select.select([fd], [], [], 0.05)
+        if not ready:
+            continue
+        try:
+            chunk = os.read(fd, 65536)
+        except OSError:
+            break
+        seen += chunk
+        if b"\x1b[c" in chunk or b"\x1b[0c" in chunk:
+            os.write(fd, b"\x1b[?62;22c")
+        if b"\x1b[6n" in chunk:
+            os.write(fd, b"\x1b[2;2R")
+        if last in ESCAPE.sub(b"", seen):
+            shown = (time.monotonic() - start) * 1000
+    end_with_key(pid, fd)
+    return shown
+
+
 def summary(name, values, unit):
     return f"{name:44} {statistics.median(values):8.2f} {unit} ({min(values):.2f}-{max(values):.2f})"
 
@@ -93,7 +124,8 @@ def main():
     os.environ.update(bare)
     terminal_env = dict(bare, TERM="xterm-256color", LANG="C.UTF-8")
     figures = {key: [] for key in ("shuf", "no_screen", "shuf_o", "pairdeal", "shuf_o_mem",
-                                   "pairdeal_mem", "first_z", "first_c", "mem_z", "mem_c")}
+                                   "pairdeal_mem", "first_z", "first_c", "mem_z", "mem_c", "board_s",
+                                   "board_p")}
     for round_number in range(rounds):
         order = [0, 1] if round_number % 2 == 0 else [1, 0]
         for which in order:
@@ -101,6 +133,8 @@ def main():
                 figures["shuf"].append(hyperfine_median("shuf -i 1-40", 100, work))
                 figures["shuf_o"].append(hyperfine_median("shuf -i 1-40 -o out", 100, work))
                 figures["shuf_o_mem"].append(peak_kib(["shuf", "-i", "1-40", "-o", "out"], work))
+                figures["board_s"].append(to_last_line(["shuf", "-i", "1-40"], terminal_env, b"40",
+                                                       work))
                 first, memory = in_terminal(["cmatrix"], terminal_env)
                 figures["first_c"].append(first)
                 figures["mem_c"].append(memory)
@@ -108,6 +142,7 @@ def main():
                 figures["no_screen"].append(hyperfine_median(zarnline, 100, work))
                 figures["pairdeal"].append(hyperfine_median(pairdeal, 100, work))
                 figures["pairdeal_mem"].append(peak_kib([pairdeal], work))
+                figures["board_p"].append(to_last_line([pairdeal], terminal_env, b" 40 ", work))
                 first, memory = in_terminal([zarnline], terminal_env)
                 figures["first_z"].append(first)
                 figures["mem_z"].append(memory)
@@ -127,6 +162,9 @@ def main():
     print(summary("shuf -i 1-40 -o FILE, peak memory", [m / 1024 for m in figures["shuf_o_mem"]], "MB"))
     print(summary("pairDeal, peak memory", [m / 1024 for m in figures["pairdeal_mem"]], "MB"))
     print(summary("  ratio", ratio("pairdeal_mem", "shuf_o_mem"), "x"))
+    print(summary("shuf -i 1-40 in a terminal, to its last number", figures["board_s"], "ms"))
+    print(summary("pairDeal in a terminal, to its board", figures["board_p"], "ms"))
+    print(summary("  ratio", ratio("board_p", "board_s"), "x"))
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 // pairDeal on a pseudo-terminal whose far end answers its questions as a scripted terminal
 // does: the board is drawn as the terminal shows it, whatever the environment said, and a
 // terminal that answers nothing holds the deal up only for the answers' bounded wait.
+#include "console/terminal/answer_wait.h"
 #include "tests/support/scripted_terminal.h"
 
 #include <algorithm>
@@ -73,7 +74,12 @@ TEST(PairDealTerminalAnswers, ATerminalWithoutUtf8GetsTheBoardWithoutUtf8) {
     EXPECT_TRUE(std::none_of(drawn.begin(), drawn.end(), [](char c) {
         return static_cast<unsigned char>(c) >= 0x80;
     })) << "UTF-8 drawn for a terminal that shows it as Latin-1";
-    EXPECT_LT(run.to_the_board, 1000ms) << "the deal sat out the answers' limit";
+    // A deal that sat out the limit shows its board the whole limit after its question, less
+    // the moment the question took to reach here; one that stops at the answer takes a few
+    // milliseconds (bench/start_cost.py has the figure). Nine tenths of the limit tell the two
+    // apart and leave over a second to a loaded machine.
+    EXPECT_LT(run.to_the_board, console::AnswerWait::default_limit * 9 / 10)
+        << "the deal sat out the answers' limit";
 }
 
 // TERM names a terminfo entry of 8 colours (as mlterm's and xterm's do), and the terminal says
